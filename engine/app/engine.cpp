@@ -1,0 +1,112 @@
+#include "engine/app/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::unique_ptr<Engine>& current() {
+  static std::unique_ptr<Engine> engine;
+  return engine;
+}
+
+std::unique_ptr<Scene> empty_scene() {
+  auto scene = std::make_unique<Scene>("", -1);
+  scene->finish_building();
+  return scene;
+}
+
+}  // namespace
+
+Engine& Engine::get() {
+  auto& e = current();
+  if (!e) e = std::make_unique<Engine>();
+  return *e;
+}
+
+Engine& Engine::reset() {
+  auto& e = current();
+  e.reset();
+  e = std::make_unique<Engine>();
+  return *e;
+}
+
+Engine::Engine() : scene_(empty_scene()) {}
+
+Engine::~Engine() {
+  // Components leave their systems as the scene goes, so the scene goes first.
+  next_scene_.reset();
+  scene_->destroy_all();
+  scheduler_.clear();
+  routines_.clear();
+  for (auto& s : systems_) s->scene_unloaded();
+  scene_.reset();
+  systems_by_type_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+}
+
+void Engine::run_fixed_steps() {
+  const double step = clock_.fixed_step;
+  fixed_accumulator_ += clock_.delta;
+  const int max_steps = std::max(1, static_cast<int>(std::ceil(clock_.max_delta / step)));
+  int steps = 0;
+  const float frame_delta = clock_.delta;
+  while (fixed_accumulator_ + kDeadlineEpsilon >= step && steps < max_steps) {
+    fixed_accumulator_ -= step;
+    ++steps;
+    clock_.in_fixed_step = true;
+    clock_.delta = clock_.fixed_step;
+    scene_->run_starts();
+    scene_->run_fixed_update();
+    for (auto& s : systems_) s->fixed_step(clock_.fixed_step);
+    clock_.in_fixed_step = false;
+    clock_.delta = frame_delta;
+  }
+  if (steps == max_steps) fixed_accumulator_ = std::min(fixed_accumulator_, step);
+}
+
+void Engine::frame(double real_dt) {
+  in_frame_ = true;
+  ++clock_.frame;
+  clock_.unscaled_delta = static_cast<float>(real_dt);
+  clock_.delta = std::min(static_cast<float>(real_dt), clock_.max_delta) * clock_.time_scale;
+  clock_.real_time += real_dt;
+  clock_.time += clock_.delta;
+
+  for (auto& s : systems_) s->begin_frame();
+  scene_->run_starts();
+  run_fixed_steps();
+  scene_->run_starts();
+  scene_->run_update();
+  for (auto& s : systems_) s->after_update();
+  scheduler_.run_due(clock_.time);
+  routines_.run_due();
+  scene_->run_late_update();
+  for (auto& s : systems_) s->after_late_update();
+  for (auto& s : systems_) s->render();
+  scene_->flush_destroyed();
+  for (auto& s : systems_) s->end_frame();
+  in_frame_ = false;
+  if (next_scene_) switch_scene_now();
+}
+
+void Engine::frames(int count, double real_dt) {
+  for (int i = 0; i < count; ++i) frame(real_dt);
+}
+
+void Engine::replace_scene(std::unique_ptr<Scene> scene) {
+  next_scene_ = std::move(scene);
+  if (!in_frame_) switch_scene_now();
+}
+
+void Engine::switch_scene_now() {
+  std::unique_ptr<Scene> incoming = std::move(next_scene_);
+  scene_->destroy_all();
+  for (auto& s : systems_) s->scene_unloaded();
+  scene_ = std::move(incoming);
+  fixed_accumulator_ = 0.0;
+  scene_->finish_building();
+}
+
+}  // namespace engine

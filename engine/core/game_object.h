@@ -1,0 +1,106 @@
+#pragma once
+// A scene object: name, tag, own active flag, a transform and components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return scene_; }
+  unsigned long long id() const { return id_; }
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool active);
+  bool destroyed() const { return destroyed_; }
+  bool destroy_queued() const { return destroy_queued_; }
+
+  // Adds a component; it is created (and activated) at once when the object is active.
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  Component& attach(std::shared_ptr<Component> component);
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* get_component() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // On this object or its nearest ancestor that has one.
+  template <class T>
+  T* get_component_in_parent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->game_object().template get_component<T>()) return c;
+    return nullptr;
+  }
+  // On this object and its descendants, depth first.
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    collect_in_children<T>(out, include_inactive);
+    return out;
+  }
+  Component* get_component(std::string_view type_name) const;
+
+  // Called by Transform when re-parented: activation may change.
+  void hierarchy_changed();
+
+ private:
+  friend class Scene;
+  template <class T>
+  void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy()) return;
+    for (T* c : get_components<T>()) out.push_back(c);
+    for (Transform* child : transform_.children())
+      child->game_object().collect_in_children<T>(out, include_inactive);
+  }
+  void propagate_activation(bool becoming_active);
+  void activate_components();
+  void deactivate_components();
+
+  Scene& scene_;
+  Transform transform_;
+  unsigned long long id_;
+  bool active_self_ = true;
+  bool destroyed_ = false;
+  bool destroy_queued_ = false;
+  bool was_active_ = false;  // active in hierarchy as the engine last saw it
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+// Queues the object (and its children) for destruction at the end of the frame.
+void destroy(GameObject* object);
+// Queues a component (for example a collider) for removal at the end of the frame.
+void destroy(Component* component);
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/reflect/field_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/reflect/registry.h"
+
+namespace engine {
+
+std::string json_kind(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "text";
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "an unexpected value";
+  }
+}
+
+std::string component_type_label(const std::type_info& type) {
+  if (const TypeInfo* info = TypeRegistry::get().find(std::type_index(type))) return info->name;
+  return "component";
+}
+
+void FieldCodec<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
+  if (j.is_number_integer()) {
+    v = j.get<int>();
+  } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+    v = static_cast<int>(j.get<double>());
+  } else {
+    LoadContext::fail("expected an integer, found " + json_kind(j));
+  }
+}
+std::string FieldCodec<int>::to_text(int v) { return std::to_string(v); }
+bool FieldCodec<int>::from_text(int& v, std::string_view s) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void FieldCodec<float>::load(float& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_number()) LoadContext::fail("expected a number, found " + json_kind(j));
+  v = j.get<float>();
+}
+std::string FieldCodec<float>::to_text(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+bool FieldCodec<float>::from_text(float& v, std::string_view s) {
+  std::string text(s);
+  char* end = nullptr;
+  float parsed = std::strtof(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size()) return false;
+  v = parsed;
+  return true;
+}
+
+void FieldCodec<bool>::load(bool& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_boolean()) LoadContext::fail("expected true or false, found " + json_kind(j));
+  v = j.get<bool>();
+}
+std::string FieldCodec<bool>::to_text(bool v) { return v ? "true" : "false"; }
+bool FieldCodec<bool>::from_text(bool& v, std::string_view s) {
+  if (s == "true" || s == "1") return v = true, true;
+  if (s == "false" || s == "0") return v = false, true;
+  return false;
+}
+
+void FieldCodec<std::string>::load(std::string& v, const nlohmann::json& j, LoadContext&) {
+  if (!j.is_string()) LoadContext::fail("expected text, found " + json_kind(j));
+  v = j.get<std::string>();
+}
+bool FieldCodec<std::string>::from_text(std::string& v, std::string_view s) {
+  v = std::string(s);
+  return true;
+}
+
+void FieldCodec<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json& j,
+                                       LoadContext& ctx) {
+  if (j.is_null()) return v.reset();
+  if (!j.is_string()) LoadContext::fail("expected an object id, found " + json_kind(j));
+  v.reset(&ctx.object(j.get<std::string>()));
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// How each kind of field value is read from scene data (JSON) and, for
+// scalars, written and read as text by QA scripts. Other modules add their own
+// specialisations (UI event bindings, materials, clips).
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+// A problem in scene data; the loader adds the file, object id and field.
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the loader offers a field while it is being filled.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // The object with this id in the scene being built; throws DataError when missing.
+  virtual GameObject& object(std::string_view id) = 0;
+  [[noreturn]] static void fail(const std::string& message) { throw DataError(message); }
+};
+
+std::string json_kind(const nlohmann::json& j);
+std::string component_type_label(const std::type_info& type);
+
+template <class V>
+struct FieldCodec;
+
+template <class V>
+concept TextCodec = requires(V& v, std::string_view s) {
+  { FieldCodec<V>::to_text(v) } -> std::convertible_to<std::string>;
+  { FieldCodec<V>::from_text(v, s) } -> std::convertible_to<bool>;
+};
+
+template <>
+struct FieldCodec<int> {
+  static std::string type_name() { return "int"; }
+  static void load(int& v, const nlohmann::json& j, LoadContext&);
+  static std::string to_text(int v);
+  static bool from_text(int& v, std::string_view s);
+};
+template <>
+struct FieldCodec<float> {
+  static std::string type_name() { return "float"; }
+  static void load(float& v, const nlohmann::json& j, LoadContext&);
+  static std::string to_text(float v);
+  static bool from_text(float& v, std::string_view s);
+};
+template <>
+struct FieldCodec<bool> {
+  static std::string type_name() { return "bool"; }
+  static void load(bool& v, const nlohmann::json& j, LoadContext&);
+  static std::string to_text(bool v);
+  static bool from_text(bool& v, std::string_view s);
+};
+template <>
+struct FieldCodec<std::string> {
+  static std::string type_name() { return "text"; }
+  static void load(std::string& v, const nlohmann::json& j, LoadContext&);
+  static std::string to_text(const std::string& v) { return v; }
+  static bool from_text(std::string& v, std::string_view s);
+};
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static std::string type_name() { return "vec" + std::to_string(N); }
+  static void load(V& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != N)
+      LoadContext::fail("expected an array of " + std::to_string(N) + " numbers, found " +
+                        json_kind(j));
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number()) LoadContext::fail("expected a number in the array, found " + json_kind(j[i]));
+      v[i] = j[i].get<float>();
+    }
+  }
+};
+
+// An object reference: the object's id in the scene file, or null.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static std::string type_name() { return "object"; }
+  static void load(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx);
+};
+
+// A component reference: an object id (its first component of the type), or
+// {"object": id, "component": "Type"}; null for none.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+struct FieldCodec<Ref<T>> {
+  static std::string type_name() { return component_type_label(typeid(T)); }
+  static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) return v.reset();
+    std::string id;
+    if (j.is_string()) {
+      id = j.get<std::string>();
+    } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+      id = j["object"].get<std::string>();
+    } else {
+      LoadContext::fail("expected an object id, found " + json_kind(j));
+    }
+    GameObject& object = ctx.object(id);
+    T* c = object.get_component<T>();
+    if (!c)
+      LoadContext::fail("object '" + id + "' has no " + component_type_label(typeid(T)) +
+                        " component");
+    v.reset(c);
+  }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static std::string type_name() { return FieldCodec<V>::type_name() + "[]"; }
+  static void load(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) LoadContext::fail("expected an array, found " + json_kind(j));
+    std::vector<V> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<V>::load(out[i], j[i], ctx);
+      } catch (const DataError& e) {
+        LoadContext::fail("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    v = std::move(out);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/store/store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+void store_detail::SqliteDeleter::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void store_detail::SqliteDeleter::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+namespace {
+
+using Db = std::unique_ptr<sqlite3, store_detail::SqliteDeleter>;
+using Statement = std::unique_ptr<sqlite3_stmt, store_detail::SqliteDeleter>;
+
+constexpr const char* kFileName = "progress.db";
+// Another copy of the game may hold the database for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "STRICT, WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO ints (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+// Walking the table from both ends loses only the rows behind a damaged page.
+constexpr const char* kScans[] = {"SELECT key, value FROM ints ORDER BY key",
+                                  "SELECT key, value FROM ints ORDER BY key DESC"};
+
+// Whatever could be read from an existing database, and why it cannot be used
+// as it is (empty when it is sound).
+struct Probe {
+  Store::Values values;
+  std::string problem;
+};
+
+Db open_connection(const fs::path& path, int flags, std::string& problem) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) {
+    problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return db;
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Statement prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  return Statement(statement);
+}
+
+int clamp_to_int(sqlite3_int64 value) {
+  return static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
+}
+
+// An empty problem means the file passed SQLite's own consistency check.
+std::string quick_check(sqlite3* db) {
+  Statement check = prepare(db, "PRAGMA quick_check");
+  if (!check) return sqlite3_errmsg(db);
+  std::string problem;
+  int rc;
+  while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+    const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (line && std::strcmp(line, "ok") != 0 && problem.empty()) problem = line;
+  }
+  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  return problem;
+}
+
+bool has_table(sqlite3* db, std::string& problem) {
+  Statement find = prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ints'");
+  const int rc = find ? sqlite3_step(find.get()) : SQLITE_ERROR;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
+  return rc == SQLITE_ROW;
+}
+
+void read_rows(sqlite3* db, const char* sql, Store::Values& values, std::string& problem) {
+  Statement scan = prepare(db, sql);
+  int rc = scan ? SQLITE_ROW : SQLITE_ERROR;
+  while (scan && (rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(scan.get(), 0));
+    const int size = sqlite3_column_bytes(scan.get(), 0);
+    values.try_emplace(std::string(text ? text : "", text ? size : 0),
+                       clamp_to_int(sqlite3_column_int64(scan.get(), 1)));
+  }
+  if (rc != SQLITE_DONE && problem.empty()) problem = sqlite3_errmsg(db);
+}
+
+// Reads an existing database without changing a byte of it, so a damaged file
+// can still be moved aside exactly as it was found.
+Probe probe_database(const fs::path& path) {
+  Probe probe;
+  Db db = open_connection(path, SQLITE_OPEN_READONLY, probe.problem);
+  if (!db) return probe;
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  probe.problem = quick_check(db.get());
+  // From here on, trust the file's real size over a header that promises more
+  // pages, so rows in a truncated file can still be reached.
+  exec(db.get(), "PRAGMA writable_schema = ON");
+  std::string scan_problem;
+  if (has_table(db.get(), scan_problem)) {
+    for (const char* scan : kScans) read_rows(db.get(), scan, probe.values, scan_problem);
+  }
+  if (probe.problem.empty()) probe.problem = scan_problem;
+  return probe;
+}
+
+// Returns the reason the directory cannot hold the database, or "".
+std::string check_directory(const fs::path& dir) {
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) return error.message();
+  std::string name = (dir / ".progress-write-test-XXXXXX").string();
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(name.c_str());
+  return "";
+}
+
+// rename() that fails with EEXIST instead of replacing the target.
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse atomically; nothing else races us for this name.
+  if (fs::symlink_status(to).type() != fs::file_type::not_found) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+fs::path with_suffix(fs::path path, const std::string& suffix) { return path += suffix; }
+
+// A journal left beside the new database would be replayed into it, so the
+// damaged file's journals go with it (or, failing that, away).
+void move_journals(const fs::path& path, const fs::path& aside) {
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const fs::path journal = with_suffix(path, suffix);
+    std::error_code error;
+    if (!fs::exists(journal, error)) continue;
+    if (rename_no_replace(journal, with_suffix(aside, suffix)) != 0) fs::remove(journal, error);
+  }
+  std::error_code error;
+  fs::remove(with_suffix(path, "-shm"), error);
+}
+
+// Moves the file to the first free "<name>.corrupt-<n>".
+std::optional<fs::path> move_aside(const fs::path& path, std::string& problem) {
+  for (int n = 1; n < 100000; ++n) {
+    const fs::path aside = with_suffix(path, ".corrupt-" + std::to_string(n));
+    const int error = rename_no_replace(path, aside);
+    if (error == 0) {
+      move_journals(path, aside);
+      return aside;
+    }
+    if (error != EEXIST) {
+      problem = std::strerror(error);
+      return std::nullopt;
+    }
+  }
+  problem = "no free name to move it to";
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Store::open(const fs::path& dir) {
+  close();
+  values_.clear();
+  if (const std::string problem = check_directory(dir); !problem.empty()) {
+    warn("cannot save progress in " + dir.string() + " (" + problem +
+         "); progress is kept in memory only");
+    return false;
+  }
+  const fs::path path = dir / kFileName;
+  std::error_code error;
+  Probe probe = fs::exists(fs::symlink_status(path, error)) ? probe_database(path) : Probe{};
+  values_ = std::move(probe.values);
+  const bool damaged = !probe.problem.empty();
+  if (damaged) {
+    std::string move_problem;
+    const std::optional<fs::path> aside = move_aside(path, move_problem);
+    if (!aside) {
+      warn("progress database " + path.string() + " is unreadable (" + probe.problem +
+           ") and could not be moved aside (" + move_problem + "); progress is kept in memory only");
+      return false;
+    }
+    warn("progress database " + path.string() + " is unreadable (" + probe.problem +
+         "); moved it to " + aside->string() + " and started a new one with " +
+         std::to_string(values_.size()) + " recovered value(s)");
+  }
+  return attach(path, damaged);
+}
+
+// Opens the working connection, writing the values in memory to it when the
+// database is new after a damaged one.
+bool Store::attach(const fs::path& path, bool write_values) {
+  std::string problem;
+  db_ = open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+  if (db_) problem = prepare_writes();
+  if (problem.empty() && write_values) problem = save_all();
+  if (!problem.empty()) {
+    warn("cannot write progress database " + path.string() + " (" + problem +
+         "); progress is kept in memory only");
+    close();
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+std::string Store::prepare_writes() {
+  sqlite3* db = db_.get();
+  if (!exec(db, "PRAGMA journal_mode = WAL") || !exec(db, "PRAGMA synchronous = FULL") ||
+      !exec(db, kCreateTable) || !(upsert_ = prepare(db, kUpsert))) {
+    return sqlite3_errmsg(db);
+  }
+  return sqlite3_db_readonly(db, "main") == 1 ? "the file is read-only" : "";
+}
+
+std::string Store::save_all() {
+  bool saved = exec(db_.get(), "BEGIN");
+  for (const auto& [key, value] : values_) saved = saved && save(key, value);
+  if (saved && exec(db_.get(), "COMMIT")) return "";
+  const std::string problem = sqlite3_errmsg(db_.get());
+  exec(db_.get(), "ROLLBACK");
+  return problem;
+}
+
+void Store::close() {
+  upsert_.reset();
+  db_.reset();
+  path_.clear();
+}
+
+int Store::get_int(std::string_view key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? 0 : found->second;
+}
+
+void Store::set_int(std::string_view key, int value) {
+  if (const auto found = values_.find(key); found != values_.end()) {
+    found->second = value;
+  } else {
+    values_.emplace(key, value);
+  }
+  if (db_ && !save(key, value)) {
+    warn("could not save \"" + std::string(key) + "\" = " + std::to_string(value) + " to " +
+         path_.string() + " (" + sqlite3_errmsg(db_.get()) + ")");
+  }
+}
+
+// One autocommit statement: with synchronous=FULL it is on disk when step returns.
+bool Store::save(std::string_view key, int value) {
+  sqlite3_stmt* upsert = upsert_.get();
+  // A default string_view has no data pointer, which SQLite would bind as NULL.
+  sqlite3_bind_text(upsert, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                    SQLITE_STATIC);
+  sqlite3_bind_int(upsert, 2, value);
+  const int rc = sqlite3_step(upsert);
+  sqlite3_reset(upsert);
+  sqlite3_clear_bindings(upsert);
+  return rc == SQLITE_DONE;
+}
+
+fs::path Store::default_dir() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  // Relative XDG paths are invalid and must be ignored.
+  if (data_home && fs::path(data_home).is_absolute()) return fs::path(data_home) / "busway";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user && user->pw_dir ? user->pw_dir : ".";
+  }
+  return fs::path(home) / ".local" / "share" / "busway";
+}
+
+Store& store() {
+  static Store instance;
+  return instance;
+}
+
+}  // namespace engine
