@@ -139,7 +139,7 @@ void Scene::remove_component_now(Component& c) {
     c.enabled_called_ = false;
     c.on_disable();
   }
-  c.on_destroy();
+  if (c.awoken_) c.on_destroy();
   c.stop_all_routines();
   c.owner_ = nullptr;
   std::erase_if(owner->components_, [&](const auto& p) { return p.get() == &c; });
@@ -151,7 +151,7 @@ void Scene::destroy_now(GameObject& object) {
   std::vector<Transform*> children = object.transform().children();
   for (Transform* child : children) destroy_now(child->game_object());
   for (auto& c : object.components_) {
-    c->on_destroy();
+    if (c->awoken_) c->on_destroy();
     c->stop_all_routines();
   }
   object.transform().set_parent(nullptr, false);

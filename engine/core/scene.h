@@ -43,6 +43,9 @@ class Scene {
   }
 
   bool building() const { return building_; }
+  // While building, nothing is created or activated; ending a build of a part
+  // (a prefab added at run time) activates that part.
+  void set_building(bool building) { building_ = building; }
   // Ends the build: activates the active roots in order (created, then activated, per component).
   void finish_building();
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -21,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-void store_detail::SqliteDeleter::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void store_detail::SqliteDeleter::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
 void store_detail::SqliteDeleter::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
@@ -40,7 +44,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO ints (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-// Walking the table from both ends loses only the rows behind a damaged page.
+// Walking a damaged table from both ends loses only the rows behind the damage.
 constexpr const char* kScans[] = {"SELECT key, value FROM ints ORDER BY key",
                                   "SELECT key, value FROM ints ORDER BY key DESC"};
 
@@ -93,7 +97,8 @@ std::string quick_check(sqlite3* db) {
 }
 
 bool has_table(sqlite3* db, std::string& problem) {
-  Statement find = prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ints'");
+  Statement find =
+      prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ints'");
   const int rc = find ? sqlite3_step(find.get()) : SQLITE_ERROR;
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
   return rc == SQLITE_ROW;
@@ -111,22 +116,59 @@ void read_rows(sqlite3* db, const char* sql, Store::Values& values, std::string&
   if (rc != SQLITE_DONE && problem.empty()) problem = sqlite3_errmsg(db);
 }
 
-// Reads an existing database without changing a byte of it, so a damaged file
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The page size a database file's header declares, or 0 when the header is not SQLite's.
+size_t page_size(const std::string& bytes) {
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  if (bytes.size() < 100 || bytes.compare(0, kMagic.size(), kMagic) != 0) return 0;
+  const size_t size =
+      static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+  if (size == 1) return 65536;
+  return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+// Reads what rows it can from a damaged file's whole pages: a page cut short by
+// truncation would otherwise decode into junk keys and wrong values.
+Store::Values salvage_rows(const fs::path& path) {
+  Store::Values values;
+  std::string bytes = read_file(path);
+  const size_t page = page_size(bytes);
+  if (page == 0 || bytes.size() < page) return values;
+  bytes.resize(bytes.size() / page * page);
+  bytes[18] = bytes[19] = 1;  // an in-memory copy cannot be in WAL mode
+  std::string ignored;
+  Db db = open_connection(":memory:", SQLITE_OPEN_READWRITE, ignored);
+  if (!db ||
+      sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(bytes.data()),
+                          bytes.size(), bytes.size(), SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+    return values;
+  }
+  // Believe the pages that are there over a header that promises more, and
+  // check every cell against its page before trusting it.
+  exec(db.get(), "PRAGMA writable_schema = ON");
+  exec(db.get(), "PRAGMA cell_size_check = ON");
+  if (has_table(db.get(), ignored)) {
+    for (const char* scan : kScans) read_rows(db.get(), scan, values, ignored);
+  }
+  return values;
+}
+
+// Loads an existing database without changing a byte of it, so a damaged file
 // can still be moved aside exactly as it was found.
 Probe probe_database(const fs::path& path) {
   Probe probe;
-  Db db = open_connection(path, SQLITE_OPEN_READONLY, probe.problem);
-  if (!db) return probe;
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  probe.problem = quick_check(db.get());
-  // From here on, trust the file's real size over a header that promises more
-  // pages, so rows in a truncated file can still be reached.
-  exec(db.get(), "PRAGMA writable_schema = ON");
-  std::string scan_problem;
-  if (has_table(db.get(), scan_problem)) {
-    for (const char* scan : kScans) read_rows(db.get(), scan, probe.values, scan_problem);
+  if (Db db = open_connection(path, SQLITE_OPEN_READONLY, probe.problem)) {
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    probe.problem = quick_check(db.get());
+    if (probe.problem.empty() && has_table(db.get(), probe.problem)) {
+      read_rows(db.get(), kScans[0], probe.values, probe.problem);
+    }
   }
-  if (probe.problem.empty()) probe.problem = scan_problem;
+  if (!probe.problem.empty()) probe.values = salvage_rows(path);
   return probe;
 }
 
@@ -152,16 +194,21 @@ int rename_no_replace(const fs::path& from, const fs::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-fs::path with_suffix(fs::path path, const std::string& suffix) { return path += suffix; }
+fs::path with_suffix(fs::path path, const std::string& suffix) {
+  return path += suffix;
+}
 
 // A journal left beside the new database would be replayed into it, so the
-// damaged file's journals go with it (or, failing that, away).
+// damaged file's journals go with it (or, when empty or stuck, away).
 void move_journals(const fs::path& path, const fs::path& aside) {
   for (const char* suffix : {"-wal", "-journal"}) {
     const fs::path journal = with_suffix(path, suffix);
     std::error_code error;
     if (!fs::exists(journal, error)) continue;
-    if (rename_no_replace(journal, with_suffix(aside, suffix)) != 0) fs::remove(journal, error);
+    const bool empty = fs::file_size(journal, error) == 0;
+    if (empty || rename_no_replace(journal, with_suffix(aside, suffix)) != 0) {
+      fs::remove(journal, error);
+    }
   }
   std::error_code error;
   fs::remove(with_suffix(path, "-shm"), error);
@@ -205,7 +252,8 @@ bool Store::open(const fs::path& dir) {
     const std::optional<fs::path> aside = move_aside(path, move_problem);
     if (!aside) {
       warn("progress database " + path.string() + " is unreadable (" + probe.problem +
-           ") and could not be moved aside (" + move_problem + "); progress is kept in memory only");
+           ") and could not be moved aside (" + move_problem +
+           "); progress is kept in memory only");
       return false;
     }
     warn("progress database " + path.string() + " is unreadable (" + probe.problem +
@@ -282,7 +330,7 @@ bool Store::save(std::string_view key, int value) {
   sqlite3_bind_int(upsert, 2, value);
   const int rc = sqlite3_step(upsert);
   sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
+  sqlite3_clear_bindings(upsert);  // the key's buffer is only the caller's for this call
   return rc == SQLITE_DONE;
 }
 

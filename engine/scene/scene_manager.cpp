@@ -1,0 +1,113 @@
+#include "engine/scene/scene_manager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/scene/content.h"
+
+namespace engine {
+
+float AsyncSceneLoad::progress() const {
+  if (done_) return 1.0f;
+  return read_ ? 0.9f : 0.0f;
+}
+
+void SceneManager::set_build_list(std::vector<std::filesystem::path> scenes) {
+  build_list_ = std::move(scenes);
+}
+
+void SceneManager::load_build_list(const std::filesystem::path& file) {
+  std::filesystem::path path = file.is_absolute() ? file : content_dir() / file;
+  std::ifstream in(path);
+  if (!in) throw SceneLoadError(path.string() + ": file not found");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw SceneLoadError(path.string() + ": not valid JSON: " + e.what());
+  }
+  if (!j.contains("scenes") || !j["scenes"].is_array())
+    throw SceneLoadError(path.string() + ": expected {\"scenes\": [...]}");
+  std::vector<std::filesystem::path> scenes;
+  for (const auto& s : j["scenes"]) {
+    if (!s.is_string()) throw SceneLoadError(path.string() + ": scenes: expected file paths");
+    scenes.push_back(content_dir() / s.get<std::string>());
+  }
+  set_build_list(std::move(scenes));
+}
+
+bool SceneManager::load_scene(int build_index) {
+  if (build_index < 0 || build_index >= scene_count()) {
+    last_error_ = "no scene at build index " + std::to_string(build_index);
+    warn(last_error_);
+    return false;
+  }
+  try {
+    activate(load_scene_file(build_list_[build_index], build_index));
+    return true;
+  } catch (const SceneLoadError& e) {
+    last_error_ = e.what();
+    warn(last_error_);
+    return false;
+  }
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) {
+  auto load = std::make_shared<AsyncSceneLoad>();
+  load->build_index = build_index;
+  if (build_index < 0 || build_index >= scene_count()) {
+    last_error_ = "no scene at build index " + std::to_string(build_index);
+    warn(last_error_);
+    load->failed_ = true;
+    return load;
+  }
+  std::filesystem::path file = build_list_[build_index];
+  load->reading_ = std::async(std::launch::async, [file] { return read_scene_document(file); });
+  loads_.push_back(load);
+  return load;
+}
+
+void SceneManager::begin_frame() {
+  if (announce_pending_) {
+    announce_pending_ = false;
+    for (auto& listener : listeners_) listener(Engine::get().scene());
+  }
+  for (auto& load : loads_)
+    if (!load->read_ && load->reading_.valid() &&
+        load->reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      load->read_ = true;
+}
+
+void SceneManager::end_frame() {
+  for (size_t i = 0; i < loads_.size(); ++i) {
+    auto load = loads_[i];
+    if (!load->read_ || !load->allow_scene_activation) continue;
+    loads_.erase(loads_.begin() + static_cast<long>(i));
+    try {
+      activate(build_scene(load->reading_.get(), load->build_index));
+      load->done_ = true;
+    } catch (const SceneLoadError& e) {
+      last_error_ = e.what();
+      warn(last_error_);
+      load->failed_ = true;
+    }
+    return;  // one switch per frame
+  }
+}
+
+void SceneManager::activate(std::unique_ptr<Scene> scene) {
+  Engine& e = Engine::get();
+  e.replace_scene(std::move(scene));
+  if (e.scene_switch_pending()) {
+    announce_pending_ = true;
+  } else {
+    for (auto& listener : listeners_) listener(e.scene());
+  }
+}
+
+void SceneManager::on_scene_loaded(std::function<void(Scene&)> listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+}  // namespace engine

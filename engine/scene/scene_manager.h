@@ -1,0 +1,67 @@
+#pragma once
+// The build list and scene changes: at once, or read in the background with a
+// progress value and a held switch.
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+
+class AsyncSceneLoad {
+ public:
+  // 0..0.9 while reading; stays at 0.9 until the switch is allowed; 1 once the scene is active.
+  float progress() const;
+  bool is_done() const { return done_; }
+  bool failed() const { return failed_; }
+  bool allow_scene_activation = true;
+
+ private:
+  friend class SceneManager;
+  std::future<SceneDocument> reading_;
+  int build_index = 0;
+  bool read_ = false;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class SceneManager : public System {
+ public:
+  static SceneManager& get() { return Engine::get().system<SceneManager>(); }
+
+  void set_build_list(std::vector<std::filesystem::path> scenes);
+  // A JSON file {"scenes": ["scenes/start.json", "scenes/menu.json", ...]} relative to content.
+  void load_build_list(const std::filesystem::path& file);
+  int scene_count() const { return static_cast<int>(build_list_.size()); }
+  const std::filesystem::path& scene_path(int index) const { return build_list_.at(index); }
+
+  // Builds the scene now; it becomes active at the end of the frame (at once outside one).
+  // A bad index or file is reported and the current scene stays. Returns false then.
+  bool load_scene(int build_index);
+  std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index);
+
+  int active_index() const { return Engine::get().scene().build_index(); }
+  const std::string& active_name() const { return Engine::get().scene().name(); }
+  // Called after each new scene has been activated.
+  void on_scene_loaded(std::function<void(Scene&)> listener);
+  const std::string& last_error() const { return last_error_; }
+
+  void begin_frame() override;
+  void end_frame() override;
+
+ private:
+  void activate(std::unique_ptr<Scene> scene);
+
+  std::vector<std::filesystem::path> build_list_;
+  std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
+  std::vector<std::function<void(Scene&)>> listeners_;
+  std::string last_error_;
+  bool announce_pending_ = false;
+};
+
+}  // namespace engine
