@@ -257,6 +257,7 @@ TEST_F(StoreTest, FailedWriteIsWarnedAndKeptInMemory) {
 
   store.reset();
   auto [reopened, reopen_warnings] = open_store();
+  EXPECT_EQ(reopen_warnings, "");
   EXPECT_EQ(reopened->get_int("coins"), 0);
 }
 
