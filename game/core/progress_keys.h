@@ -1,0 +1,19 @@
+#pragma once
+// The integer keys under which the player's progress is kept in the store.
+#include <string>
+
+namespace game {
+
+inline constexpr const char* kCoinsKey = "coins";
+
+// "levels_unlocked", "levels_unlocked_snow", ... for modes 0 to 4; empty for any other mode.
+std::string unlock_key(int mode);
+// "Vehicle2" for bus index 1, and so on; bus 0 has no key (always owned).
+std::string vehicle_key(int bus_index);
+
+int read_pref(const std::string& key);
+void write_pref(const std::string& key, int value);
+// Read, then write the sum, at the moment of the event.
+void add_to_pref(const std::string& key, int amount);
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The mode screen: remembers the selected game mode for the rest of the run.
+#include <memory>
+
+#include "engine/core/component.h"
+
+class mode_selection : public engine::Component {
+ public:
+  // 0 city, 1 snow, 2 desert, 3 parking, 4 stunt.
+  int mode_number = 0;
+
+  // The screen activated last; kept after its scene is gone, so the gameplay scene reads the mode.
+  static std::shared_ptr<mode_selection> instance;
+
+  void mode_index(int index_);
+
+  // The selected mode, or 0 (city) when no mode screen has been shown in this run.
+  static int selected_mode();
+  static bool has_selection() { return instance != nullptr; }
+
+  void on_enable() override;
+};
