@@ -2,6 +2,7 @@
 // Weak references to scene objects and components, as filled from scene data.
 // They read as empty once their object is destroyed.
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -35,7 +36,8 @@ class Ref {
   }
 
  private:
-  using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, GameObject>;
+  // Decided by name alone, so a Ref to a forward-declared component can be a member.
+  using Base = std::conditional_t<std::is_same_v<T, GameObject>, GameObject, Component>;
   static bool alive(const Base& b) {
     if constexpr (std::is_same_v<Base, Component>)
       return component_alive(b);
