@@ -1,0 +1,37 @@
+#pragma once
+// A sound asset by name ("sounds/horn.wav", relative to the content folder).
+// One clip object per name is shared by every source that plays it; the
+// backend decodes the file when it first plays it.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/reflect/field_codec.h"
+
+namespace engine {
+
+class AudioClip {
+ public:
+  explicit AudioClip(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  // Seconds; 0 while unknown (a backend that decoded the file sets it).
+  float length() const { return length_; }
+  void set_length(float seconds) { length_ = seconds > 0.0f ? seconds : 0.0f; }
+
+  // The shared clip of this name, made on first use.
+  static std::shared_ptr<AudioClip> get(std::string_view name);
+
+ private:
+  std::string name_;
+  float length_ = 0.0f;
+};
+
+// A clip field is written as the clip's name, or null for none.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+  static std::string type_name() { return "clip"; }
+  static void load(std::shared_ptr<AudioClip>& v, const nlohmann::json& j, LoadContext&);
+};
+
+}  // namespace engine
