@@ -1,0 +1,29 @@
+#pragma once
+// The busway command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace busway {
+
+struct Options {
+  bool headless = false;
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> log_file;
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> screenshot;
+  bool fresh_data = false;  // start from an empty data directory (tests)
+  bool events_report = false;
+  int frames = -1;         // how many frames a screenshot or demo run lasts
+  int start_scene = 0;
+};
+
+// Parses argv; on a bad argument returns nullopt and fills error.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+const char* usage();
+
+}  // namespace busway

@@ -1,0 +1,14 @@
+#pragma once
+// The ways busway runs: a headless demo, a window, a screenshot, the event report.
+#include <filesystem>
+
+#include "app/options.h"
+
+namespace busway {
+
+int run_headless_demo(const Options& options);
+// Falls back to the headless demo when no display can be opened.
+int run_windowed(const Options& options);
+int print_events(const std::filesystem::path& data_dir);
+
+}  // namespace busway
