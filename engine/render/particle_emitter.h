@@ -1,0 +1,81 @@
+#pragma once
+// A simple particle effect: particles are born at the object's position at a
+// steady rate, move in the world and fade out over their lifetime. The kind
+// decides how they move:
+//   sparkle (coin pickups): outwards in every direction, slowing, shrinking;
+//   spray (paint station): a cone along the object's forward, falling;
+//   smoke (exhaust, fire jets): rising in a cone around up, growing.
+// Simulation runs in update on scaled time, so headless runs count particles
+// exactly. Restarting an effect is deactivating and re-activating its object.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/reflect/field_codec.h"
+
+namespace engine {
+
+enum class ParticleKind { sparkle, spray, smoke };
+
+template <>
+struct FieldCodec<ParticleKind> {
+  static std::string type_name() { return "particle_kind"; }
+  static void load(ParticleKind& v, const nlohmann::json& j, LoadContext&);
+  static std::string to_text(ParticleKind v);
+  static bool from_text(ParticleKind& v, std::string_view s);
+};
+
+struct Particle {
+  glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};
+  float age = 0.0f;
+  float lifetime = 1.0f;
+};
+
+class ParticleEmitter : public Component {
+ public:
+  ParticleKind kind = ParticleKind::sparkle;
+  float rate = 20.0f;     // particles per second while emitting
+  float lifetime = 1.0f;  // seconds
+  float speed = 2.0f;     // metres per second at birth
+  float spread = 20.0f;   // half angle of the cone, degrees (spray and smoke)
+  glm::vec4 color{1.0f};
+  float size = 0.2f;      // metres across at birth
+  float duration = 1.0f;  // seconds of emission when not looping
+  bool looping = true;
+  bool play_on_awake = true;
+  int max_particles = 500;
+
+  void play();           // starts emitting from the beginning of its duration
+  void stop();           // stops emitting; living particles run out their life
+  void clear();          // removes every particle
+  void emit(int count);  // adds particles at once (a burst), up to max_particles
+  bool is_emitting() const { return emitting_; }
+  // Emitting, or particles still alive.
+  bool is_playing() const { return emitting_ || !particles_.empty(); }
+
+  int particle_count() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  glm::vec4 color_at(const Particle& p) const;
+  float size_at(const Particle& p) const;
+
+  // Advances the simulation by dt seconds (update does this with the frame's scaled time).
+  void simulate(float dt);
+
+  void on_enable() override;
+  void on_disable() override;
+  void update() override;
+
+ private:
+  float random01();
+  glm::vec3 birth_velocity();
+
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  float emit_time_ = 0.0f;  // seconds since play
+  float emit_debt_ = 0.0f;  // fractional particles carried to the next step
+  std::uint32_t random_state_ = 0x9e3779b9u;
+};
+
+}  // namespace engine

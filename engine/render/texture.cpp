@@ -1,0 +1,129 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/log.h"
+#include "engine/scene/content.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t next_texture_id() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+int wrap(int v, int n) {
+  return ((v % n) + n) % n;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : Texture(std::move(name), width, height,
+              std::vector<std::uint8_t>(
+                  static_cast<size_t>(std::max(width, 1)) * std::max(height, 1) * 4, 255)) {}
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(std::move(rgba)),
+      id_(next_texture_id()) {
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
+glm::u8vec4 Texture::pixel(int x, int y) const {
+  if (pixels_.empty()) return {0, 0, 0, 0};
+  const size_t i = (static_cast<size_t>(wrap(y, height_)) * width_ + wrap(x, width_)) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void Texture::set_pixel(int x, int y, glm::u8vec4 rgba) {
+  if (pixels_.empty()) return;
+  const size_t i = (static_cast<size_t>(wrap(y, height_)) * width_ + wrap(x, width_)) * 4;
+  for (int c = 0; c < 4; ++c) pixels_[i + c] = rgba[c];
+  ++version_;
+}
+
+void Texture::fill(glm::u8vec4 rgba) {
+  for (size_t i = 0; i < pixels_.size(); i += 4)
+    for (int c = 0; c < 4; ++c) pixels_[i + c] = rgba[c];
+  ++version_;
+}
+
+std::shared_ptr<Texture> Texture::make_render_target(std::string name, int width, int height) {
+  auto t = std::make_shared<Texture>(std::move(name), width, height, std::vector<std::uint8_t>{});
+  t->pixels_.clear();
+  t->render_target_ = true;
+  t->repeat = false;
+  return t;
+}
+
+std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, std::string name) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    warn("texture '" + file.string() + "' could not be read: " + stbi_failure_reason());
+    return nullptr;
+  }
+  // Files store the top row first; textures keep the bottom row first.
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, rgba.data() + y * row);
+  stbi_image_free(data);
+  auto t = std::make_shared<Texture>(std::move(name), w, h, std::move(rgba));
+  t->repeat = false;
+  return t;
+}
+
+TextureLibrary& TextureLibrary::get() {
+  static TextureLibrary library;
+  return library;
+}
+
+std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  std::shared_ptr<Texture> made = generate_texture(name);
+  if (!made && std::filesystem::path(name).has_extension()) {
+    const auto file = content_dir() / name;
+    if (std::filesystem::exists(file)) made = load_texture_file(file, std::string(name));
+  }
+  if (made) textures_.emplace(std::string(name), made);
+  return made;
+}
+
+std::shared_ptr<Texture> TextureLibrary::require(std::string_view name) {
+  if (auto t = find(name)) return t;
+  throw DataError("unknown texture '" + std::string(name) + "'");
+}
+
+void TextureLibrary::add(std::shared_ptr<Texture> texture) {
+  if (!texture) return;
+  textures_[texture->name()] = std::move(texture);
+}
+
+std::shared_ptr<Texture> TextureLibrary::render_target(std::string_view name, int width,
+                                                       int height) {
+  auto it = textures_.find(name);
+  if (it != textures_.end() && it->second->render_target()) return it->second;
+  auto t = Texture::make_render_target(std::string(name), width, height);
+  textures_[std::string(name)] = t;
+  return t;
+}
+
+void FieldCodec<std::shared_ptr<Texture>>::load(std::shared_ptr<Texture>& v,
+                                                const nlohmann::json& j, LoadContext&) {
+  if (j.is_null()) return v.reset();
+  if (!j.is_string()) LoadContext::fail("expected a texture name, found " + json_kind(j));
+  v = TextureLibrary::get().require(j.get<std::string>());
+}
+
+}  // namespace engine
