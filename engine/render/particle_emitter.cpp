@@ -88,8 +88,8 @@ glm::vec3 ParticleEmitter::birth_velocity() {
 
 void ParticleEmitter::play() {
   emitting_ = true;
-  emit_time_ = 0.0f;
-  emit_debt_ = 0.0f;
+  emit_time_ = 0.0;
+  emit_debt_ = 0.0;
 }
 
 void ParticleEmitter::stop() {
@@ -128,11 +128,12 @@ void ParticleEmitter::simulate(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
   if (!emitting_) return;
-  const float active = looping ? dt : std::clamp(duration - emit_time_, 0.0f, dt);
+  const double active =
+      looping ? dt : std::clamp(duration - emit_time_, 0.0, static_cast<double>(dt));
   emit_time_ += dt;
   emit_debt_ += std::max(rate, 0.0f) * active;
-  const int born = static_cast<int>(emit_debt_);
-  emit_debt_ -= static_cast<float>(born);
+  const int born = static_cast<int>(emit_debt_ + 1e-6);
+  emit_debt_ = std::max(0.0, emit_debt_ - born);
   emit(born);
   if (!looping && emit_time_ >= duration) emitting_ = false;
 }

@@ -73,8 +73,9 @@ class ParticleEmitter : public Component {
 
   std::vector<Particle> particles_;
   bool emitting_ = false;
-  float emit_time_ = 0.0f;  // seconds since play
-  float emit_debt_ = 0.0f;  // fractional particles carried to the next step
+  // Kept in double so a duration of whole steps emits whole counts.
+  double emit_time_ = 0.0;  // seconds since play
+  double emit_debt_ = 0.0;  // fractional particles carried to the next step
   std::uint32_t random_state_ = 0x9e3779b9u;
 };
 
