@@ -48,7 +48,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.fresh_data = true;
     } else if (arg == "--events") {
       o.events_report = true;
-    } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" || arg == "--screenshot") {
+    } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" ||
+               arg == "--screenshot") {
       if (!(v = value())) return std::nullopt;
       if (arg == "--script") o.script = v;
       if (arg == "--log") o.log_file = v;

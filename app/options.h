@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   bool fresh_data = false;  // start from an empty data directory (tests)
   bool events_report = false;
-  int frames = -1;         // how many frames a screenshot or demo run lasts
+  int frames = -1;  // how many frames a screenshot or demo run lasts
   int start_scene = 0;
 };
 

@@ -37,7 +37,9 @@ void move(engine::GameObject& object, glm::dvec3 position, double yaw_degrees, b
         glm::angleAxis(glm::radians(static_cast<float>(yaw_degrees)), glm::vec3(0, 1, 0)));
 }
 
-std::string text_of(engine::GameObject& object) { return require_field(object, "text", "text label"); }
+std::string text_of(engine::GameObject& object) {
+  return require_field(object, "text", "text label");
+}
 
 double fill_of(engine::GameObject& object) {
   return std::stod(require_field(object, "fill_amount", "fill image"));

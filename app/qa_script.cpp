@@ -88,7 +88,9 @@ engine::GameObject& object_at(const std::string& path) {
   engine::Scene& scene = engine::Engine::get().scene();
   if (path.find('/') == std::string::npos) {
     auto named = scene.find_all_named(path);
-    if (named.size() > 1) throw Mismatch{"'" + path + "' names " + std::to_string(named.size()) + " objects; give a path"};
+    if (named.size() > 1)
+      throw Mismatch{"'" + path + "' names " + std::to_string(named.size()) +
+                     " objects; give a path"};
     if (named.size() == 1) return *named.front();
   } else if (engine::GameObject* o = scene.find_any(path)) {
     return *o;
@@ -129,7 +131,8 @@ class Runner {
     auto w = split_words(line);
     const std::string& cmd = w[0];
     auto need = [&](size_t n) {
-      if (w.size() < n + 1) throw Mismatch{"'" + cmd + "' needs " + std::to_string(n) + " arguments"};
+      if (w.size() < n + 1)
+        throw Mismatch{"'" + cmd + "' needs " + std::to_string(n) + " arguments"};
     };
     auto tolerance = [&](size_t index) {
       return w.size() > index ? number(w[index]) : kDefaultTolerance;
@@ -195,14 +198,16 @@ class Runner {
     } else if (cmd == "expect-active") {
       need(2);
       bool found = object_at(w[1]).active_in_hierarchy();
-      if (found != boolean(w[2])) throw Mismatch{std::string("active is ") + (found ? "true" : "false")};
+      if (found != boolean(w[2]))
+        throw Mismatch{std::string("active is ") + (found ? "true" : "false")};
     } else if (cmd == "expect-fill") {
       need(2);
       expect_near(probes::fill_of(object_at(w[1])), number(w[2]), tolerance(3), "the fill");
     } else if (cmd == "expect-kinematic") {
       need(2);
       bool found = probes::kinematic_of(object_at(w[1]));
-      if (found != boolean(w[2])) throw Mismatch{std::string("kinematic is ") + (found ? "true" : "false")};
+      if (found != boolean(w[2]))
+        throw Mismatch{std::string("kinematic is ") + (found ? "true" : "false")};
     } else if (cmd == "expect-timescale") {
       need(1);
       expect_near(engine::Time::time_scale(), number(w[1]), tolerance(2), "the time scale");
@@ -225,12 +230,13 @@ class Runner {
     const auto& lines = engine::logged_lines();
     for (size_t i = log_seen_; i < lines.size(); ++i) {
       if (lines[i] == wanted) {
-        log_seen_ = lines.size();
+        log_seen_ = i + 1;  // later lines stay visible to the next expectation
         return;
       }
     }
     std::string recent;
-    for (size_t i = log_seen_; i < lines.size(); ++i) recent += (recent.empty() ? "" : " | ") + lines[i];
+    for (size_t i = log_seen_; i < lines.size(); ++i)
+      recent += (recent.empty() ? "" : " | ") + lines[i];
     log_seen_ = lines.size();
     throw Mismatch{recent.empty() ? "nothing was logged" : "the log has: " + recent};
   }

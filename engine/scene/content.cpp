@@ -8,6 +8,10 @@ std::filesystem::path& dir() {
 }
 }  // namespace
 
-const std::filesystem::path& content_dir() { return dir(); }
-void set_content_dir(const std::filesystem::path& d) { dir() = d; }
+const std::filesystem::path& content_dir() {
+  return dir();
+}
+void set_content_dir(const std::filesystem::path& d) {
+  dir() = d;
+}
 }  // namespace engine

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void LoadSceneAfter::start() { invoke("load_now", seconds); }
+void LoadSceneAfter::start() {
+  invoke("load_now", seconds);
+}
 
-void LoadSceneAfter::load_now() { SceneManager::get().load_scene(build_index); }
+void LoadSceneAfter::load_now() {
+  SceneManager::get().load_scene(build_index);
+}
 
 REGISTER_COMPONENT(LoadSceneAfter, "LoadSceneAfter") {
   t.field("build_index", &LoadSceneAfter::build_index).field("seconds", &LoadSceneAfter::seconds);

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "id",    "name",       "tag",      "active", "position", "rotation", "scale",
+    "id",     "name",       "tag",      "active", "position",  "rotation", "scale",
     "parent", "components", "children", "prefab", "overrides", "comment"};
 
 std::filesystem::path resolve_content_path(const std::string& path) {
@@ -102,12 +102,15 @@ class Builder : public LoadContext {
 
   GameObject& create(const json& spec, GameObject* parent, const std::string& ns,
                      const std::string& file, const std::string& parent_path) {
-    if (!spec.is_object()) throw SceneLoadError(file + ": expected an object, found " + json_kind(spec));
+    if (!spec.is_object())
+      throw SceneLoadError(file + ": expected an object, found " + json_kind(spec));
     if (spec.contains("prefab")) return create_prefab_instance(spec, parent, ns, file, parent_path);
     std::string name = read_text(spec, "name", "GameObject", file, spec.value("id", std::string()));
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;
-    std::string id = spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : path;
-    if (spec.contains("id") && !spec["id"].is_string()) error(file, path, "id", "expected text, found " + json_kind(spec["id"]));
+    std::string id =
+        spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : path;
+    if (spec.contains("id") && !spec["id"].is_string())
+      error(file, path, "id", "expected text, found " + json_kind(spec["id"]));
     for (const auto& [key, value] : spec.items())
       if (!kObjectKeys.contains(key)) error(file, id, key, "unknown key");
 
@@ -115,12 +118,14 @@ class Builder : public LoadContext {
     register_id(ns.empty() ? id : ns + "/" + id, object, file);
     apply_object_settings(object, spec, file, id);
     if (spec.contains("parent")) {
-      if (!spec["parent"].is_string()) error(file, id, "parent", "expected an object id, found " + json_kind(spec["parent"]));
+      if (!spec["parent"].is_string())
+        error(file, id, "parent", "expected an object id, found " + json_kind(spec["parent"]));
       parents_.push_back({&object, spec["parent"].get<std::string>(), file, id, ns});
     }
     if (spec.contains("components")) add_components(object, spec["components"], file, id, ns);
     if (spec.contains("children")) {
-      if (!spec["children"].is_array()) error(file, id, "children", "expected an array, found " + json_kind(spec["children"]));
+      if (!spec["children"].is_array())
+        error(file, id, "children", "expected an array, found " + json_kind(spec["children"]));
       for (const json& child : spec["children"]) create(child, &object, ns, file, path);
     }
     return object;
@@ -148,7 +153,8 @@ class Builder : public LoadContext {
   static std::string read_text(const json& spec, const char* key, const char* fallback,
                                const std::string& file, const std::string& id) {
     if (!spec.contains(key)) return fallback;
-    if (!spec[key].is_string()) error(file, id, key, "expected text, found " + json_kind(spec[key]));
+    if (!spec[key].is_string())
+      error(file, id, key, "expected text, found " + json_kind(spec[key]));
     return spec[key].get<std::string>();
   }
 
@@ -175,7 +181,8 @@ class Builder : public LoadContext {
     object.tag = read_text(spec, "tag", object.tag.c_str(), file, id);
     object.name = read_text(spec, "name", object.name.c_str(), file, id);
     if (spec.contains("active")) {
-      if (!spec["active"].is_boolean()) error(file, id, "active", "expected true or false, found " + json_kind(spec["active"]));
+      if (!spec["active"].is_boolean())
+        error(file, id, "active", "expected true or false, found " + json_kind(spec["active"]));
       object.set_active(spec["active"].get<bool>());
     }
     Transform& t = object.transform();
@@ -186,7 +193,8 @@ class Builder : public LoadContext {
 
   void add_components(GameObject& object, const json& list, const std::string& file,
                       const std::string& id, const std::string& ns) {
-    if (!list.is_array()) error(file, id, "components", "expected an array, found " + json_kind(list));
+    if (!list.is_array())
+      error(file, id, "components", "expected an array, found " + json_kind(list));
     for (size_t i = 0; i < list.size(); ++i) {
       const json& c = list[i];
       std::string where = "components[" + std::to_string(i) + "]";
@@ -194,10 +202,13 @@ class Builder : public LoadContext {
         error(file, id, where, "expected an object with a \"type\"");
       std::string type_name = c["type"].get<std::string>();
       const TypeInfo* type = TypeRegistry::get().find(type_name);
-      if (!type || !type->create) error(file, id, where, "unknown component type '" + type_name + "'");
+      if (!type || !type->create)
+        error(file, id, where, "unknown component type '" + type_name + "'");
       Component& component = object.attach(type->create());
       if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) error(file, id, type_name + ".enabled", "expected true or false, found " + json_kind(c["enabled"]));
+        if (!c["enabled"].is_boolean())
+          error(file, id, type_name + ".enabled",
+                "expected true or false, found " + json_kind(c["enabled"]));
         component.set_enabled(c["enabled"].get<bool>());
       }
       components_.push_back({&component, type, c, file, id, ns});
@@ -220,11 +231,13 @@ class Builder : public LoadContext {
 
   static void apply_overrides(json& prefab, const json& overrides, const std::string& file,
                               const std::string& id) {
-    if (!overrides.is_object()) error(file, id, "overrides", "expected an object, found " + json_kind(overrides));
+    if (!overrides.is_object())
+      error(file, id, "overrides", "expected an object, found " + json_kind(overrides));
     for (const auto& [target, change] : overrides.items()) {
       json* node = find_in_prefab(prefab, target);
       if (!node) error(file, id, "overrides", "the prefab has no object '" + target + "'");
-      if (!change.is_object()) error(file, id, "overrides." + target, "expected an object, found " + json_kind(change));
+      if (!change.is_object())
+        error(file, id, "overrides." + target, "expected an object, found " + json_kind(change));
       for (const auto& [key, value] : change.items()) {
         if (key == "components") {
           override_components(*node, value, file, id + ": overrides." + target);
@@ -239,7 +252,8 @@ class Builder : public LoadContext {
 
   static void override_components(json& node, const json& changes, const std::string& file,
                                   const std::string& where) {
-    if (!changes.is_object()) error(file, where, "components", "expected an object of component types");
+    if (!changes.is_object())
+      error(file, where, "components", "expected an object of component types");
     for (const auto& [type_name, fields] : changes.items()) {
       json* target = nullptr;
       if (node.contains("components") && node["components"].is_array())
@@ -248,24 +262,30 @@ class Builder : public LoadContext {
             target = &c;
             break;
           }
-      if (!target) error(file, where, "components." + type_name, "the prefab object has no such component");
-      if (!fields.is_object()) error(file, where, "components." + type_name, "expected an object of fields");
+      if (!target)
+        error(file, where, "components." + type_name, "the prefab object has no such component");
+      if (!fields.is_object())
+        error(file, where, "components." + type_name, "expected an object of fields");
       for (const auto& [field, value] : fields.items()) (*target)[field] = value;
     }
   }
 
   GameObject& create_prefab_instance(const json& spec, GameObject* parent, const std::string& ns,
                                      const std::string& file, const std::string& parent_path) {
-    if (!spec["prefab"].is_string()) error(file, spec.value("id", std::string("?")), "prefab", "expected a file path");
+    if (!spec["prefab"].is_string())
+      error(file, spec.value("id", std::string("?")), "prefab", "expected a file path");
     std::string prefab_path = spec["prefab"].get<std::string>();
     auto found = prefabs_.find(prefab_path);
-    if (found == prefabs_.end()) error(file, spec.value("id", prefab_path), "prefab", "prefab file not read");
+    if (found == prefabs_.end())
+      error(file, spec.value("id", prefab_path), "prefab", "prefab file not read");
     json prefab = found->second;
     std::string prefab_file = resolve_content_path(prefab_path).string();
-    std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
-                                                                         : prefab.value("name", std::string("GameObject"));
-    std::string id = spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>()
-                                                                   : (parent_path.empty() ? name : parent_path + "/" + name);
+    std::string name = spec.contains("name") && spec["name"].is_string()
+                           ? spec["name"].get<std::string>()
+                           : prefab.value("name", std::string("GameObject"));
+    std::string id = spec.contains("id") && spec["id"].is_string()
+                         ? spec["id"].get<std::string>()
+                         : (parent_path.empty() ? name : parent_path + "/" + name);
     for (const auto& [key, value] : spec.items())
       if (!kObjectKeys.contains(key) || key == "children" || key == "components")
         error(file, id, key, "not allowed on a prefab instance");
@@ -308,7 +328,8 @@ std::unique_ptr<Scene> build_scene(const SceneDocument& doc, int build_index) {
   std::string name = doc.root.value("name", doc.file.stem().string());
   auto scene = std::make_unique<Scene>(name, build_index);
   Builder builder(*scene, doc.prefabs);
-  for (const json& spec : doc.root["objects"]) builder.create(spec, nullptr, "", doc.file.string(), "");
+  for (const json& spec : doc.root["objects"])
+    builder.create(spec, nullptr, "", doc.file.string(), "");
   builder.resolve();
   return scene;
 }
@@ -317,7 +338,8 @@ std::unique_ptr<Scene> load_scene_file(const std::filesystem::path& file, int bu
   return build_scene(read_scene_document(file), build_index);
 }
 
-GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file, GameObject* parent) {
+GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file,
+                               GameObject* parent) {
   std::map<std::string, json> prefabs;
   json root = read_json_file(resolve_content_path(file.string()));
   collect_prefabs_of(root, prefabs, file);

@@ -8,7 +8,8 @@
 //    "components": [{"type": "Game_Manager", "enabled": true, "coins": "coin_label"}],
 //    "children": [ ... ]},
 //   {"id": "bus_a", "prefab": "prefabs/bus.json", "parent": "buses", "position": [0,0,5],
-//    "overrides": {"": {"name": "bus1"}, "body": {"active": false, "components": {"Renderer": {"color": [1,0,0,1]}}}}}
+//    "overrides": {"": {"name": "bus1"}, "body": {"active": false, "components": {"Renderer":
+//    {"color": [1,0,0,1]}}}}}
 // ]}
 //
 // Ids inside a prefab are local: "<instance id>/<local id>" from outside, the

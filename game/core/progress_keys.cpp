@@ -19,10 +19,16 @@ std::string vehicle_key(int bus_index) {
   return "Vehicle" + std::to_string(bus_index + 1);
 }
 
-int read_pref(const std::string& key) { return engine::store().get_int(key); }
+int read_pref(const std::string& key) {
+  return engine::store().get_int(key);
+}
 
-void write_pref(const std::string& key, int value) { engine::store().set_int(key, value); }
+void write_pref(const std::string& key, int value) {
+  engine::store().set_int(key, value);
+}
 
-void add_to_pref(const std::string& key, int amount) { write_pref(key, read_pref(key) + amount); }
+void add_to_pref(const std::string& key, int amount) {
+  write_pref(key, read_pref(key) + amount);
+}
 
 }  // namespace game

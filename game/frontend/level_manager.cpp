@@ -13,12 +13,18 @@ int level_manager::current_level_stunt = 0;
 
 int* level_manager::current_level_of(int mode) {
   switch (mode) {
-    case 0: return &current_level;
-    case 1: return &current_level_snow;
-    case 2: return &current_level_desert;
-    case 3: return &current_level_parking;
-    case 4: return &current_level_stunt;
-    default: return nullptr;
+    case 0:
+      return &current_level;
+    case 1:
+      return &current_level_snow;
+    case 2:
+      return &current_level_desert;
+    case 3:
+      return &current_level_parking;
+    case 4:
+      return &current_level_stunt;
+    default:
+      return nullptr;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "game/level/Game_Manager.h"
 
-#include "engine/audio/audio_listener.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -45,7 +45,9 @@ void Game_Manager::set_active_all(const std::vector<ObjectRef>& objects, bool ac
   for (const auto& o : objects) set_active(o, active);
 }
 
-engine::GameObject* Game_Manager::driven_bus() const { return at(My_Bus, bus_to_use); }
+engine::GameObject* Game_Manager::driven_bus() const {
+  return at(My_Bus, bus_to_use);
+}
 
 void Game_Manager::on_enable() {
   instance = std::static_pointer_cast<Game_Manager>(shared_from_this());
