@@ -1,0 +1,347 @@
+#include "adservice/house_ads.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/reflect/registry.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/Constant.h"
+#include "game/ads/Constantss.h"
+
+namespace adservice {
+namespace {
+
+constexpr int kSortOrder = 100;  // above every screen of the game
+constexpr glm::vec2 kSmallBannerSize{468.0f, 60.0f};
+constexpr glm::vec2 kMediumBannerSize{300.0f, 250.0f};
+constexpr glm::vec2 kCloseButtonSize{120.0f, 48.0f};
+constexpr glm::vec4 kBannerColour{0.11f, 0.35f, 0.62f, 1.0f};
+constexpr glm::vec4 kPanelColour{0.05f, 0.08f, 0.14f, 0.96f};
+constexpr glm::vec4 kButtonColour{0.95f, 0.65f, 0.1f, 1.0f};
+constexpr glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The point of the screen each banner position code sits at, as a fraction of the screen.
+glm::vec2 anchor_of(BannerPosition position) {
+  static const std::array<glm::vec2, kBannerPositionCount> anchors = {{
+      {0.5f, 1.0f},  // top
+      {0.5f, 0.0f},  // bottom
+      {0.0f, 1.0f},  // top left
+      {1.0f, 1.0f},  // top right
+      {0.0f, 0.0f},  // bottom left
+      {1.0f, 0.0f},  // bottom right
+      {0.5f, 0.5f},  // centre
+  }};
+  return anchors[static_cast<size_t>(position)];
+}
+
+struct Layout {
+  glm::vec2 anchor_min{0.0f};
+  glm::vec2 anchor_max{1.0f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 position{0.0f};
+  glm::vec2 size{0.0f};
+};
+const Layout kFill{};
+
+engine::GameObject& element(engine::GameObject& parent, const std::string& name,
+                            const Layout& layout) {
+  engine::GameObject& object = parent.scene().create_object(name, &parent);
+  auto& rect = object.add_component<engine::RectTransform>();
+  rect.anchor_min = layout.anchor_min;
+  rect.anchor_max = layout.anchor_max;
+  rect.pivot = layout.pivot;
+  rect.anchored_position = layout.position;
+  rect.size_delta = layout.size;
+  return object;
+}
+
+engine::Text& label(engine::GameObject& parent, const std::string& name, const Layout& layout,
+                    int font_size) {
+  auto& text = element(parent, name, layout).add_component<engine::Text>();
+  text.colour = kLightText;
+  text.font_size = font_size;
+  text.bold = true;
+  text.alignment = engine::TextAlignment::middle_center;
+  text.raycast_target = false;
+  return text;
+}
+
+// A panel or banner: a coloured rect with a headline.
+engine::GameObject& card(engine::GameObject& parent, const std::string& name, const Layout& layout,
+                         glm::vec4 colour, int font_size) {
+  engine::GameObject& object = element(parent, name, layout);
+  object.add_component<engine::Image>().colour = colour;
+  label(object, name + "Text", kFill, font_size);
+  object.set_active(false);
+  return object;
+}
+
+void add_close_button(engine::GameObject& panel, engine::GameObject& service,
+                      const std::string& name, const std::string& caption,
+                      const std::string& method) {
+  const Layout corner{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, kCloseButtonSize};
+  engine::GameObject& object = element(panel, name, corner);
+  object.add_component<engine::Image>().colour = kButtonColour;
+  auto& button = object.add_component<engine::Button>();
+  engine::UiBinding binding;
+  binding.target.reset(&service);
+  binding.component = "HouseAdService";
+  binding.method = method;
+  button.on_click.bindings.push_back(std::move(binding));
+  label(object, name + "Text", kFill, 20).text = caption;
+}
+
+void set_headline(engine::GameObject* view, const std::string& text) {
+  if (!view) return;
+  if (auto* headline = view->transform().find(view->name + "Text"))
+    if (auto* t = headline->game_object().get_component<engine::Text>()) t->text = text;
+}
+
+void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (auto* o = object.get()) o->set_active(active);
+}
+
+bool shown(const engine::Ref<engine::GameObject>& object) {
+  engine::GameObject* o = object.get();
+  return o && o->active_self();
+}
+
+}  // namespace
+
+void HouseAdService::awake() {
+  prepare();
+}
+
+void HouseAdService::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  build_views();
+  LoadInterstitial();
+  LoadVideo();
+  LoadRewardedVideo();
+}
+
+void HouseAdService::build_views() {
+  engine::GameObject& self = *game_object();
+  engine::GameObject& root = element(self, "HouseAdCanvas", kFill);
+  root.add_component<engine::Canvas>().sort_order = kSortOrder;
+  small_banner_.reset(
+      &card(root, "HouseSmallBanner", {.size = kSmallBannerSize}, kBannerColour, 20));
+  medium_banner_.reset(
+      &card(root, "HouseMediumBanner", {.size = kMediumBannerSize}, kBannerColour, 24));
+  engine::GameObject& interstitial = card(root, "HouseInterstitial", kFill, kPanelColour, 40);
+  add_close_button(interstitial, self, "HouseInterstitialClose", "Close", "close_interstitial");
+  interstitial_.reset(&interstitial);
+  engine::GameObject& video = card(root, "HouseVideo", kFill, kPanelColour, 40);
+  const Layout bottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {600.0f, 60.0f}};
+  countdown_.reset(&label(video, "HouseVideoCountdown", bottom, 28));
+  add_close_button(video, self, "HouseVideoClose", "Skip", "close_video");
+  video_.reset(&video);
+}
+
+bool HouseAdService::ads_on() const {
+  return Constantss::adsRemoteConfigStatus == "1";
+}
+
+bool HouseAdService::IsSmallBannerReady() {
+  return ads_on() && small_banners;
+}
+
+bool HouseAdService::IsMediumBannerReady() {
+  return ads_on() && medium_banners;
+}
+
+bool HouseAdService::IsInterstitialAdReady() {
+  prepare();
+  return ads_on() && interstitials && interstitial_loaded_ && full_screen_free();
+}
+
+bool HouseAdService::IsVideoAdReady() {
+  prepare();
+  return ads_on() && videos && video_loaded_ && full_screen_free();
+}
+
+bool HouseAdService::IsRewardedAdReady() {
+  prepare();
+  return ads_on() && rewarded_videos && rewarded_loaded_ && full_screen_free();
+}
+
+// House ads ship with the game, so a load is done at once when the campaign has the kind.
+void HouseAdService::LoadInterstitial() {
+  interstitial_loaded_ = interstitials;
+}
+void HouseAdService::LoadVideo() {
+  video_loaded_ = videos;
+}
+void HouseAdService::LoadRewardedVideo() {
+  rewarded_loaded_ = rewarded_videos;
+}
+
+const std::string& HouseAdService::next_promotion() {
+  static const std::string none;
+  if (promotions.empty()) return none;
+  const std::string& headline = promotions[next_promotion_ % promotions.size()];
+  ++next_promotion_;
+  return headline;
+}
+
+void HouseAdService::show_banner(const engine::Ref<engine::GameObject>& banner,
+                                 BannerPosition position, const char* event) {
+  engine::GameObject* view = banner.get();
+  if (!view) return;
+  const glm::vec2 anchor = anchor_of(position);
+  auto* rect = view->get_component<engine::RectTransform>();
+  rect->anchor_min = rect->anchor_max = rect->pivot = anchor;
+  set_headline(view, next_promotion());
+  view->set_active(true);
+  Constant::LogDesignEvent(event);
+}
+
+void HouseAdService::ShowSmallBanner(BannerPosition position) {
+  prepare();
+  if (IsSmallBannerReady()) show_banner(small_banner_, position, "house_small_banner_shown");
+}
+
+void HouseAdService::ShowMediumBanner(BannerPosition position) {
+  prepare();
+  if (IsMediumBannerReady()) show_banner(medium_banner_, position, "house_medium_banner_shown");
+}
+
+void HouseAdService::HideSmallBannerEvent() {
+  set_active(small_banner_, false);
+}
+
+void HouseAdService::HideMediumBannerEvent() {
+  set_active(medium_banner_, false);
+}
+
+bool HouseAdService::small_banner_shown() const {
+  return shown(small_banner_);
+}
+
+bool HouseAdService::medium_banner_shown() const {
+  return shown(medium_banner_);
+}
+
+void HouseAdService::ShowInterstitial() {
+  if (!IsInterstitialAdReady() || !interstitial_) return;
+  interstitial_loaded_ = false;
+  full_screen_ = FullScreen::interstitial;
+  Constantss::isAdPlaying = Constantss::isGamePaused = true;
+  set_headline(interstitial_.get(), next_promotion());
+  set_active(interstitial_, true);
+  Constant::LogDesignEvent("house_interstitial_shown");
+}
+
+void HouseAdService::ShowVideo() {
+  if (!IsVideoAdReady()) return;
+  video_loaded_ = false;
+  start_video(FullScreen::video, video_seconds, nullptr);
+  Constant::LogDesignEvent("house_video_shown");
+}
+
+void HouseAdService::ShowRewardedVideo(RewardUserDelegate callback) {
+  if (!IsRewardedAdReady()) return;
+  rewarded_loaded_ = false;
+  start_video(FullScreen::rewarded, rewarded_seconds, std::move(callback));
+  Constant::LogDesignEvent("house_rewarded_shown");
+}
+
+void HouseAdService::start_video(FullScreen kind, float seconds, RewardUserDelegate reward) {
+  if (!video_) return;
+  full_screen_ = kind;
+  seconds_left_ = seconds;
+  reward_ = std::move(reward);
+  Constantss::isAdPlaying = Constantss::isGamePaused = true;
+  set_headline(video_.get(), next_promotion());
+  refresh_countdown();
+  set_active(video_, true);
+}
+
+void HouseAdService::refresh_countdown() {
+  engine::Text* text = countdown_.get();
+  if (!text) return;
+  const int seconds = static_cast<int>(std::ceil(std::max(seconds_left_, 0.0f)));
+  const char* what = full_screen_ == FullScreen::rewarded ? "Reward in " : "Video ends in ";
+  text->text = what + std::to_string(seconds);
+}
+
+void HouseAdService::update() {
+  if (full_screen_ != FullScreen::video && full_screen_ != FullScreen::rewarded) return;
+  seconds_left_ -= engine::Time::unscaled_delta_time();
+  if (seconds_left_ > 0.0f) return refresh_countdown();
+  const bool rewarded = full_screen_ == FullScreen::rewarded;
+  RewardUserDelegate reward = std::exchange(reward_, nullptr);
+  end_full_screen();
+  if (!rewarded) return;
+  Constant::LogDesignEvent("house_rewarded_earned");
+  if (reward) reward();
+}
+
+void HouseAdService::close_interstitial() {
+  if (full_screen_ == FullScreen::interstitial) end_full_screen();
+}
+
+void HouseAdService::close_video() {
+  if (full_screen_ != FullScreen::video && full_screen_ != FullScreen::rewarded) return;
+  if (full_screen_ == FullScreen::rewarded) Constant::LogDesignEvent("house_rewarded_skipped");
+  reward_ = nullptr;
+  end_full_screen();
+}
+
+void HouseAdService::end_full_screen() {
+  switch (full_screen_) {
+    case FullScreen::interstitial:
+      set_active(interstitial_, false);
+      LoadInterstitial();
+      break;
+    case FullScreen::video:
+      set_active(video_, false);
+      LoadVideo();
+      break;
+    case FullScreen::rewarded:
+      set_active(video_, false);
+      LoadRewardedVideo();
+      break;
+    case FullScreen::none:
+      return;
+  }
+  full_screen_ = FullScreen::none;
+  Constantss::isAdPlaying = Constantss::isGamePaused = false;
+}
+
+void HouseAdService::on_destroy() {
+  if (full_screen_free()) return;
+  full_screen_ = FullScreen::none;
+  reward_ = nullptr;
+  Constantss::isAdPlaying = Constantss::isGamePaused = false;
+}
+
+}  // namespace adservice
+
+REGISTER_COMPONENT(adservice::HouseAdService, "HouseAdService") {
+  using S = adservice::HouseAdService;
+  t.field("small_banners", &S::small_banners)
+      .field("medium_banners", &S::medium_banners)
+      .field("interstitials", &S::interstitials)
+      .field("videos", &S::videos)
+      .field("rewarded_videos", &S::rewarded_videos)
+      .field("video_seconds", &S::video_seconds)
+      .field("rewarded_seconds", &S::rewarded_seconds)
+      .field("promotions", &S::promotions);
+  t.method("close_interstitial", &S::close_interstitial)
+      .method("close_video", &S::close_video)
+      .method("LoadInterstitial", &S::LoadInterstitial)
+      .method("LoadVideo", &S::LoadVideo)
+      .method("LoadRewardedVideo", &S::LoadRewardedVideo)
+      .method("ShowInterstitial", &S::ShowInterstitial)
+      .method("ShowVideo", &S::ShowVideo);
+}

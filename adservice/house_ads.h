@@ -1,0 +1,111 @@
+#pragma once
+// The ad service behind the game's ad facade: house ads that promote the
+// game's own modes, all offline. It builds its own UI under its object: a
+// small and a medium banner that take any of the seven positions, a
+// full-screen interstitial with a close button, and a video panel that counts
+// down in real time (a rewarded video calls its reward once at the end, on the
+// main loop; closing it early forfeits the reward).
+//
+// Every kind is ready or not. A kind is ready while ads are switched on
+// (Constantss::adsRemoteConfigStatus "1"), the campaign has that kind and, for
+// the full-screen kinds, one is loaded and no full-screen ad is up. Showing a
+// kind that is not ready does nothing; a full-screen ad is loaded again when
+// it closes.
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/ads/MediationHandler.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace adservice {
+
+class HouseAdService : public MediationHandler {
+ public:
+  // Which kinds the campaign has.
+  bool small_banners = true;
+  bool medium_banners = true;
+  bool interstitials = true;
+  bool videos = true;
+  bool rewarded_videos = true;
+  float video_seconds = 5.0f;  // real time, so a slowed world does not stretch it
+  float rewarded_seconds = 5.0f;
+  // Headlines, shown in turn.
+  std::vector<std::string> promotions = {
+      "City mode: serve every stop before the clock runs out",
+      "Snow mode: keep the bus on the icy mountain roads",
+      "Desert mode: long highways, mind the fuel",
+      "Parking mode: reverse into the tightest bays",
+      "Stunt mode: ramps and bridges high over the water",
+  };
+
+  bool IsRewardedAdReady() override;
+  bool IsMediumBannerReady() override;
+  bool IsSmallBannerReady() override;
+  bool IsVideoAdReady() override;
+  bool IsInterstitialAdReady() override;
+  void LoadInterstitial() override;
+  void LoadVideo() override;
+  void LoadRewardedVideo() override;
+  void ShowInterstitial() override;
+  void ShowVideo() override;
+  void ShowSmallBanner(BannerPosition position) override;
+  void ShowMediumBanner(BannerPosition position) override;
+  void HideSmallBannerEvent() override;
+  void HideMediumBannerEvent() override;
+  void ShowRewardedVideo(RewardUserDelegate callback) override;
+
+  // The close buttons.
+  void close_interstitial();
+  void close_video();
+
+  // What is on screen.
+  enum class FullScreen { none, interstitial, video, rewarded };
+  FullScreen full_screen() const { return full_screen_; }
+  bool small_banner_shown() const;
+  bool medium_banner_shown() const;
+  engine::GameObject* small_banner() const { return small_banner_.get(); }
+  engine::GameObject* medium_banner() const { return medium_banner_.get(); }
+  engine::GameObject* interstitial_panel() const { return interstitial_.get(); }
+  engine::GameObject* video_panel() const { return video_.get(); }
+  // Seconds left on the video panel.
+  float video_seconds_left() const { return seconds_left_; }
+
+  void awake() override;
+  void update() override;
+  void on_destroy() override;
+
+ private:
+  // Builds the views and loads every kind, once; the placements may call before awake.
+  void prepare();
+  void build_views();
+  bool ads_on() const;
+  bool full_screen_free() const { return full_screen_ == FullScreen::none; }
+  void show_banner(const engine::Ref<engine::GameObject>& banner, BannerPosition position,
+                   const char* event);
+  void start_video(FullScreen kind, float seconds, RewardUserDelegate reward);
+  void end_full_screen();
+  const std::string& next_promotion();
+  void refresh_countdown();
+
+  engine::Ref<engine::GameObject> small_banner_;
+  engine::Ref<engine::GameObject> medium_banner_;
+  engine::Ref<engine::GameObject> interstitial_;
+  engine::Ref<engine::GameObject> video_;
+  engine::Ref<engine::Text> countdown_;
+  bool interstitial_loaded_ = false;
+  bool video_loaded_ = false;
+  bool rewarded_loaded_ = false;
+  FullScreen full_screen_ = FullScreen::none;
+  float seconds_left_ = 0.0f;
+  RewardUserDelegate reward_;
+  size_t next_promotion_ = 0;
+  bool prepared_ = false;
+};
+
+}  // namespace adservice

@@ -1,0 +1,174 @@
+#include "adservice/house_ads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/Constantss.h"
+#include "tests/game/log_watch.h"
+
+namespace adservice {
+namespace {
+
+class HouseAdsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::reset();
+    reset_statics();
+    ads_ =
+        &engine::Engine::get().scene().create_object("AdService").add_component<HouseAdService>();
+  }
+  void TearDown() override { reset_statics(); }
+  static void reset_statics() {
+    Constantss::adsRemoteConfigStatus = "1";
+    Constantss::isGamePaused = Constantss::isAdPlaying = false;
+    Constantss::showInterstitial = true;
+  }
+  void frames(int n) { engine::Engine::get().frames(n, 1.0 / 60.0); }
+  static std::string headline(engine::GameObject* view) {
+    return view->transform()
+        .find(view->name + "Text")
+        ->game_object()
+        .get_component<engine::Text>()
+        ->text;
+  }
+  static void press(engine::GameObject* panel, const std::string& button) {
+    ASSERT_TRUE(panel->transform().find(button));
+    auto failures =
+        panel->transform().find(button)->game_object().get_component<engine::Button>()->click();
+    ASSERT_TRUE(failures.empty()) << failures.front();
+  }
+
+  HouseAdService* ads_ = nullptr;
+};
+
+TEST_F(HouseAdsTest, BannersTakeEachOfTheSevenPositions) {
+  const std::vector<glm::vec2> anchors = {{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f},
+                                          {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}};
+  for (int code = 0; code < kBannerPositionCount; ++code) {
+    ads_->ShowMediumBanner(static_cast<BannerPosition>(code));
+    auto* rect = ads_->medium_banner()->get_component<engine::RectTransform>();
+    EXPECT_EQ(rect->anchor_min, anchors[static_cast<size_t>(code)]) << code;
+    EXPECT_EQ(rect->anchor_max, anchors[static_cast<size_t>(code)]) << code;
+    EXPECT_EQ(rect->pivot, anchors[static_cast<size_t>(code)]) << code;
+  }
+  EXPECT_TRUE(ads_->medium_banner_shown());
+  EXPECT_FALSE(ads_->small_banner_shown());
+  ads_->ShowSmallBanner(BannerPosition::BottomLeft);
+  EXPECT_TRUE(ads_->small_banner_shown());
+  ads_->hideMediumBanner();
+  EXPECT_FALSE(ads_->medium_banner_shown());
+  EXPECT_TRUE(ads_->small_banner_shown());
+  ads_->hideSmallBanner();
+  EXPECT_FALSE(ads_->small_banner_shown());
+}
+
+TEST_F(HouseAdsTest, BannersPromoteTheModesInTurn) {
+  ads_->promotions = {"Snow mode", "Stunt mode"};
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    ads_->ShowSmallBanner(BannerPosition::Top);
+    seen.push_back(headline(ads_->small_banner()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Snow mode", "Stunt mode", "Snow mode"}));
+}
+
+TEST_F(HouseAdsTest, NothingIsShownWhatIsNotReady) {
+  ads_->small_banners = false;
+  ads_->ShowSmallBanner(BannerPosition::Top);
+  EXPECT_FALSE(ads_->small_banner_shown());
+
+  Constantss::adsRemoteConfigStatus = "0";  // ads switched off
+  EXPECT_FALSE(ads_->IsMediumBannerReady());
+  EXPECT_FALSE(ads_->IsInterstitialAdReady());
+  EXPECT_FALSE(ads_->IsRewardedAdReady());
+  bool rewarded = false;
+  ads_->ShowMediumBanner(BannerPosition::Top);
+  ads_->ShowInterstitial();
+  ads_->ShowRewardedVideo([&] { rewarded = true; });
+  frames(600);
+  EXPECT_FALSE(ads_->medium_banner_shown());
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none);
+  EXPECT_FALSE(rewarded);
+  EXPECT_FALSE(Constantss::isAdPlaying);
+}
+
+TEST_F(HouseAdsTest, AnInterstitialStaysUntilClosedThenLoadsAgain) {
+  LogWatch log;
+  ASSERT_TRUE(ads_->IsInterstitialAdReady());
+  ads_->ShowInterstitial();
+  EXPECT_TRUE(ads_->interstitial_panel()->active_self());
+  EXPECT_TRUE(Constantss::isAdPlaying);
+  EXPECT_FALSE(ads_->IsInterstitialAdReady()) << "one at a time";
+  EXPECT_FALSE(ads_->IsRewardedAdReady()) << "the screen is taken";
+  frames(600);
+  EXPECT_TRUE(ads_->interstitial_panel()->active_self());
+  press(ads_->interstitial_panel(), "HouseInterstitialClose");
+  EXPECT_FALSE(ads_->interstitial_panel()->active_self());
+  EXPECT_FALSE(Constantss::isAdPlaying);
+  EXPECT_TRUE(ads_->IsInterstitialAdReady());
+  EXPECT_TRUE(log.has("event Is:: house_interstitial_shown"));
+}
+
+TEST_F(HouseAdsTest, ARewardedVideoPaysOnceAfterItsCountdownInRealTime) {
+  ads_->rewarded_seconds = 5.0f;
+  engine::Time::set_time_scale(0.01f);  // a result panel's slowed world
+  int rewards = 0;
+  ads_->ShowRewardedVideo([&] { ++rewards; });
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::rewarded);
+  frames(1);
+  auto* countdown = ads_->video_panel()->transform().find("HouseVideoCountdown");
+  EXPECT_EQ(countdown->game_object().get_component<engine::Text>()->text, "Reward in 5");
+  frames(298);
+  EXPECT_EQ(rewards, 0);
+  frames(2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(ads_->video_panel()->active_self());
+  EXPECT_FALSE(Constantss::isAdPlaying);
+  frames(600);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(ads_->IsRewardedAdReady()) << "loaded again";
+}
+
+TEST_F(HouseAdsTest, SkippingARewardedVideoForfeitsTheReward) {
+  int rewards = 0;
+  ads_->ShowRewardedVideo([&] { ++rewards; });
+  frames(60);
+  press(ads_->video_panel(), "HouseVideoClose");
+  frames(600);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none);
+}
+
+TEST_F(HouseAdsTest, FullScreenAdsTakeTurnsThroughShowAd) {
+  ads_->ShowAd();
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::interstitial);
+  ads_->close_interstitial();
+  ads_->ShowAd();
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::video);
+  frames(301);
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none) << "a plain video ends itself";
+  ads_->ShowAd();
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::interstitial);
+}
+
+TEST_F(HouseAdsTest, DestroyingTheServiceMidAdReleasesTheGame) {
+  bool rewarded = false;
+  ads_->ShowRewardedVideo([&] { rewarded = true; });
+  ASSERT_TRUE(Constantss::isAdPlaying);
+  engine::destroy(ads_->game_object());
+  frames(600);
+  EXPECT_FALSE(Constantss::isAdPlaying);
+  EXPECT_FALSE(Constantss::isGamePaused);
+  EXPECT_FALSE(rewarded);
+}
+
+}  // namespace
+}  // namespace adservice
