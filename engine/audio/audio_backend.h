@@ -15,6 +15,8 @@ class AudioBackend {
   virtual int play(AudioClip& clip, float volume, bool loop) = 0;
   virtual void stop(int voice) = 0;
   virtual void set_volume(int voice, float volume) = 0;
+  // Playback rate, which moves the pitch with it (1 = as recorded); ignored where unsupported.
+  virtual void set_pitch(int /*voice*/, float /*pitch*/) {}
   // False once a voice has ended by itself.
   virtual bool is_playing(int voice) const = 0;
   virtual void set_master_volume(float volume) = 0;

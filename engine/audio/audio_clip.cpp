@@ -4,6 +4,12 @@
 
 namespace engine {
 
+void AudioClip::set_samples(std::vector<std::int16_t> samples, int sample_rate) {
+  samples_ = std::move(samples);
+  sample_rate_ = sample_rate;
+  set_length(sample_rate > 0 ? static_cast<float>(samples_.size()) / sample_rate : 0.0f);
+}
+
 std::shared_ptr<AudioClip> AudioClip::get(std::string_view name) {
   static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   auto it = clips.find(name);

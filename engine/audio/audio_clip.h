@@ -2,9 +2,11 @@
 // A sound asset by name ("sounds/horn.wav", relative to the content folder).
 // One clip object per name is shared by every source that plays it; the
 // backend decodes the file when it first plays it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/reflect/field_codec.h"
 
@@ -19,12 +21,19 @@ class AudioClip {
   float length() const { return length_; }
   void set_length(float seconds) { length_ = seconds > 0.0f ? seconds : 0.0f; }
 
+  // Mono 16-bit samples for a clip made in code (empty for a file clip); sets the length.
+  void set_samples(std::vector<std::int16_t> samples, int sample_rate);
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+  int sample_rate() const { return sample_rate_; }
+
   // The shared clip of this name, made on first use.
   static std::shared_ptr<AudioClip> get(std::string_view name);
 
  private:
   std::string name_;
   float length_ = 0.0f;
+  std::vector<std::int16_t> samples_;
+  int sample_rate_ = 0;
 };
 
 // A clip field is written as the clip's name, or null for none.

@@ -15,6 +15,7 @@ class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;  // 0..1, applied every frame
+  float pitch = 1.0f;   // playback rate, applied every frame (the engine loop follows speed)
   bool loop = false;
   bool play_on_awake = true;
 
@@ -35,11 +36,14 @@ class AudioSource : public Component {
   void advance(float real_dt);
 
  private:
+  void apply_pitch(AudioBackend& backend);
+
   std::weak_ptr<AudioBackend> backend_;  // the one the current voice plays on
   int voice_ = -1;
   int play_count_ = 0;
   float playing_time_ = 0.0f;
   float applied_volume_ = -1.0f;
+  float applied_pitch_ = 1.0f;
 };
 
 }  // namespace engine
