@@ -1,0 +1,45 @@
+#include "game/level/level_links.h"
+
+#include "engine/app/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/rigid_body.h"
+#include "game/camera/rotate_.h"
+#include "game/level/Game_Manager.h"
+#include "mapview/map_marker.h"
+
+namespace level {
+
+Game_Manager* controller() {
+  Game_Manager* gm = Game_Manager::instance.get();
+  return gm && gm->alive() ? gm : nullptr;
+}
+
+rotate_* orbit() {
+  Game_Manager* gm = controller();
+  engine::GameObject* cam = gm ? gm->drive_cam.get() : nullptr;
+  return cam ? cam->get_component<rotate_>() : nullptr;
+}
+
+void freeze_player(bool frozen) {
+  engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
+  if (!bus) return;
+  if (auto* body = bus->get_component<engine::RigidBody>()) body->set_kinematic(frozen);
+}
+
+void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.get()) o->set_active(active);
+}
+
+void restart(const engine::Ref<engine::GameObject>& object) {
+  set_active(object, false);
+  set_active(object, true);
+}
+
+void remove_marker(engine::GameObject& object) {
+  if (auto* marker = object.get_component<mapview::MapMarker>()) {
+    marker->remove_now();
+    marker->set_enabled(false);
+  }
+}
+
+}  // namespace level
