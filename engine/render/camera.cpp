@@ -6,6 +6,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/enum_text.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -20,21 +21,15 @@ constexpr std::pair<ClearFlags, const char*> kClearNames[] = {
 }  // namespace
 
 void FieldCodec<ClearFlags>::load(ClearFlags& v, const nlohmann::json& j, LoadContext&) {
-  if (!j.is_string() || !from_text(v, j.get<std::string>()))
-    LoadContext::fail("expected \"skybox\", \"solid_color\", \"depth\" or \"nothing\", found " +
-                      (j.is_string() ? "'" + j.get<std::string>() + "'" : json_kind(j)));
+  enum_load(kClearNames, v, j);
 }
 
 std::string FieldCodec<ClearFlags>::to_text(ClearFlags v) {
-  for (const auto& [flags, name] : kClearNames)
-    if (flags == v) return name;
-  return "skybox";
+  return enum_to_text(kClearNames, v);
 }
 
 bool FieldCodec<ClearFlags>::from_text(ClearFlags& v, std::string_view s) {
-  for (const auto& [flags, name] : kClearNames)
-    if (s == name) return v = flags, true;
-  return false;
+  return enum_from_text(kClearNames, v, s);
 }
 
 std::shared_ptr<Texture> Camera::target() const {

@@ -19,12 +19,15 @@ Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), indices(other.indices), id_(next_mesh_id()) {}
 
 Bounds Mesh::bounds() const {
-  if (vertices.empty()) return {};
-  Bounds b{vertices[0].position, vertices[0].position};
+  if (bounds_version_ == version_) return bounds_;
+  Bounds b;
+  if (!vertices.empty()) b = {vertices[0].position, vertices[0].position};
   for (const Vertex& v : vertices) {
     b.min = glm::min(b.min, v.position);
     b.max = glm::max(b.max, v.position);
   }
+  bounds_ = b;
+  bounds_version_ = version_;
   return b;
 }
 

@@ -39,7 +39,7 @@ class Mesh {
   std::vector<std::uint32_t> indices;  // three per triangle
 
   int triangle_count() const { return static_cast<int>(indices.size() / 3); }
-  Bounds bounds() const;
+  Bounds bounds() const;  // kept until the next changed()
   // Positions alone, as a mesh collider takes them.
   std::vector<glm::vec3> positions() const;
 
@@ -54,6 +54,8 @@ class Mesh {
  private:
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  mutable Bounds bounds_;
+  mutable std::uint64_t bounds_version_ = 0;
 };
 
 namespace mesh {

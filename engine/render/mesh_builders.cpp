@@ -67,9 +67,7 @@ void add_disc(Mesh& m, float radius, float y, bool up, int segments) {
   for (int s = 0; s < segments; ++s) {
     const std::uint32_t p = center + 1 + s;
     const std::uint32_t q = center + 1 + (s + 1) % segments;
-    for (std::uint32_t i : up ? std::initializer_list<std::uint32_t>{center, q, p}
-                              : std::initializer_list<std::uint32_t>{center, p, q})
-      m.indices.push_back(i);
+    m.indices.insert(m.indices.end(), {center, up ? q : p, up ? p : q});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/enum_text.h"
 #include "engine/time/clock.h"
 
 namespace engine {
@@ -48,21 +49,15 @@ glm::vec3 in_cone(glm::vec3 axis, float half_angle, float r1, float r2) {
 }  // namespace
 
 void FieldCodec<ParticleKind>::load(ParticleKind& v, const nlohmann::json& j, LoadContext&) {
-  if (!j.is_string() || !from_text(v, j.get<std::string>()))
-    LoadContext::fail("expected \"sparkle\", \"spray\" or \"smoke\", found " +
-                      (j.is_string() ? "'" + j.get<std::string>() + "'" : json_kind(j)));
+  enum_load(kKindNames, v, j);
 }
 
 std::string FieldCodec<ParticleKind>::to_text(ParticleKind v) {
-  for (const auto& [kind, name] : kKindNames)
-    if (kind == v) return name;
-  return "sparkle";
+  return enum_to_text(kKindNames, v);
 }
 
 bool FieldCodec<ParticleKind>::from_text(ParticleKind& v, std::string_view s) {
-  for (const auto& [kind, name] : kKindNames)
-    if (s == name) return v = kind, true;
-  return false;
+  return enum_from_text(kKindNames, v, s);
 }
 
 float ParticleEmitter::random01() {

@@ -1,0 +1,116 @@
+#pragma once
+// GLSL sources of the renderer's programs.
+namespace engine::gl::shaders {
+
+// Meshes, one instance per object: a diffuse light, ambient and fog.
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 a_model;
+uniform mat4 u_view_projection;
+uniform vec4 u_uv_transform;  // scale in xy, offset in zw
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+inline constexpr const char* kFogFunction = R"(
+uniform vec3 u_camera;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+vec3 apply_fog(vec3 color, vec3 world) {
+  float d = u_fog_density * length(world - u_camera);
+  return mix(u_fog_color, color, exp(-d * d));
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform int u_lit;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(u_texture, v_uv) * u_color;
+  if (u_lit != 0) {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, -u_light_direction), 0.0);
+    c.rgb *= u_ambient + u_light_color * diffuse;
+  }
+  o_color = vec4(apply_fog(c.rgb, v_world), c.a);
+}
+)";
+
+// A full-view triangle painting the sky gradient by view direction.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_ndc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_sky;
+uniform vec3 u_horizon;
+in vec2 v_ndc;
+out vec4 o_color;
+void main() {
+  vec4 a = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  o_color = vec4(mix(u_horizon, u_sky, pow(up, 0.5)), 1.0);
+}
+)";
+
+// Camera-facing quads and ribbons (particles, lines) with a colour per vertex.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_world = a_position;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+uniform sampler2D u_texture;
+uniform int u_round;  // soft round particles instead of the texture
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 c = v_color;
+  if (u_round != 0)
+    c.a *= 1.0 - smoothstep(0.5, 1.0, length(v_uv * 2.0 - 1.0));
+  else
+    c *= texture(u_texture, v_uv);
+  o_color = vec4(apply_fog(c.rgb, v_world), c.a);
+}
+)";
+
+}  // namespace engine::gl::shaders
