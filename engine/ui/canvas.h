@@ -1,0 +1,25 @@
+#pragma once
+// The root of a UI tree. It covers the whole screen and scales its elements
+// so that a layout made for the reference resolution fits any screen: the
+// scale follows the width (match 0), the height (match 1) or a blend of the
+// two in log space. A RectTransform on the canvas object is ignored. Canvases nested in another
+// canvas are laid out like plain elements and drawn with their root canvas.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+ public:
+  glm::vec2 reference_resolution{1280.0f, 720.0f};
+  float match_width_or_height = 0.0f;  // 0..1
+  int sort_order = 0;                  // higher draws on top and is hit first
+
+  // Screen pixels per reference unit.
+  float scale_factor(glm::vec2 screen_size) const;
+  // True when no ancestor carries a canvas.
+  bool is_root() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/ui/image.h"
+
+namespace engine {
+
+void Image::describe(TypeBuilder<Image>& t) {
+  describe_graphic(t);
+  t.field("sprite", &Image::sprite)
+      .field("type", &Image::type)
+      .field("fill_method", &Image::fill_method)
+      .field("fill_amount", &Image::fill_amount_)
+      .method("set_fill_amount", &Image::set_fill_amount);
+}
+
+REGISTER_COMPONENT(Image, "Image") {
+  Image::describe(t);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The UI of the running scene: the screen it is laid out on, what is drawn
+// in which order, what the pointer hits, and the pointer's presses, clicks
+// and drags. The window backend sets the screen size; headless runs keep
+// 1280x720. Pointer input fed to engine/input reaches the UI as each frame
+// begins; tests and tools may also call pointer_down/move/up directly.
+//
+// Draw order: canvases by sort order (ties in scene order), each canvas depth
+// first with parents before children and later siblings over earlier ones.
+// The pointer hits the topmost raycast-target graphic under it; a press goes
+// to the nearest element on the way up that takes presses, a drag to the
+// nearest that takes drags. A click is a press and release on the same
+// element; a drag that starts (past drag_threshold) on another element
+// cancels the press.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/core/ref.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+class Graphic;
+class GameObject;
+
+inline constexpr glm::vec2 kDefaultScreenSize{1280.0f, 720.0f};
+
+// The UI system's screen size, or the default when there is no UI system yet.
+glm::vec2 ui_screen_size();
+
+struct UiDrawItem {
+  Graphic* graphic;
+  Rect rect;
+};
+
+class UiSystem : public System {
+ public:
+  static UiSystem& get() { return Engine::get().system<UiSystem>(); }
+  UiSystem();
+
+  glm::vec2 screen_size() const { return screen_size_; }
+  void set_screen_size(glm::vec2 size) { screen_size_ = size; }
+  float drag_threshold = 10.0f;  // pixels from the press before a drag starts
+
+  // Every visible graphic with its screen rect, back to front.
+  std::vector<UiDrawItem> draw_list() const;
+  // The topmost raycast target under the point, or nullptr.
+  Graphic* pick(glm::vec2 screen_point) const;
+  bool pointer_over_ui() const { return pick(pointer_position_) != nullptr; }
+  glm::vec2 pointer_position() const { return pointer_position_; }
+
+  void pointer_down(glm::vec2 point);
+  void pointer_move(glm::vec2 point);
+  void pointer_up(glm::vec2 point);
+
+  // Clicks the Button on the object as a pointer would (QA "press PATH").
+  // Returns why it could not, or which of its bindings failed; empty on success.
+  std::string press(GameObject& object);
+
+  void begin_frame() override;
+  void scene_unloaded() override;
+
+ private:
+  PointerEvent event(glm::vec2 delta = glm::vec2(0.0f)) const;
+  void update_hover();
+  void start_drag(const PointerEvent& e);
+
+  glm::vec2 screen_size_ = kDefaultScreenSize;
+  glm::vec2 pointer_position_{0.0f};
+  glm::vec2 press_position_{0.0f};
+  glm::vec2 last_drag_delta_{0.0f};
+  bool pointer_held_ = false;
+  bool dragging_ = false;
+  Ref<PointerTarget> hovered_;
+  Ref<PointerTarget> pressed_;
+  Ref<PointerTarget> drag_target_;
+};
+
+}  // namespace engine

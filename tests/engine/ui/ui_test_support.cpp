@@ -1,0 +1,37 @@
+#include "ui_test_support.h"
+
+#include "engine/reflect/registry.h"
+
+namespace engine::test {
+
+REGISTER_COMPONENT(UiTestTarget, "UiTestTarget") {
+  t.method("level_pause", &UiTestTarget::level_pause)
+      .method("mode_index", &UiTestTarget::mode_index)
+      .method("set_volume", &UiTestTarget::set_volume)
+      .method("set_flag", &UiTestTarget::set_flag)
+      .method("set_label", &UiTestTarget::set_label);
+}
+
+Canvas& make_canvas(const std::string& name, int sort_order) {
+  GameObject& object = Engine::get().scene().create_object(name);
+  Canvas& canvas = object.add_component<Canvas>();
+  canvas.sort_order = sort_order;
+  return canvas;
+}
+
+GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& spec) {
+  GameObject& object = parent.scene().create_object(name, &parent);
+  auto& rt = object.add_component<RectTransform>();
+  rt.anchor_min = spec.anchor_min;
+  rt.anchor_max = spec.anchor_max;
+  rt.pivot = spec.pivot;
+  rt.anchored_position = spec.anchored_position;
+  rt.size_delta = spec.size_delta;
+  return object;
+}
+
+Image& make_image(GameObject& parent, const std::string& name, const RectSpec& spec) {
+  return make_element(parent, name, spec).add_component<Image>();
+}
+
+}  // namespace engine::test
