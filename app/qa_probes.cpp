@@ -1,33 +1,29 @@
 #include "app/qa_probes.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 
 #include "engine/core/game_object.h"
-#include "engine/reflect/registry.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace busway::probes {
 namespace {
 
-// The first component of the object whose class has a field of this name, as text.
-std::optional<std::string> field_text(engine::GameObject& object, std::string_view field) {
-  for (const auto& c : object.components()) {
-    const engine::TypeInfo* type = engine::TypeRegistry::get().find(std::type_index(typeid(*c)));
-    if (const engine::FieldInfo* f = type ? type->field(field) : nullptr) return f->to_text(*c);
-  }
-  return std::nullopt;
-}
-
-std::string require_field(engine::GameObject& object, std::string_view field, const char* what) {
-  auto text = field_text(object, field);
-  if (!text) throw std::runtime_error("'" + object.name + "' has no " + what);
-  return *text;
+template <class T>
+T& require(engine::GameObject& object, const char* what) {
+  T* c = object.get_component<T>();
+  if (!c) throw std::runtime_error("'" + object.name + "' has no " + what);
+  return *c;
 }
 
 }  // namespace
 
 std::string press(engine::GameObject& object) {
-  (void)object;
-  return "pressing buttons needs the UI";
+  return engine::UiSystem::get().press(object);
 }
 
 void move(engine::GameObject& object, glm::dvec3 position, double yaw_degrees, bool set_yaw) {
@@ -35,20 +31,30 @@ void move(engine::GameObject& object, glm::dvec3 position, double yaw_degrees, b
   if (set_yaw)
     object.transform().set_rotation(
         glm::angleAxis(glm::radians(static_cast<float>(yaw_degrees)), glm::vec3(0, 1, 0)));
+  // A placed bus arrives standing still.
+  if (auto* body = object.get_component<engine::RigidBody>()) {
+    body->set_velocity(glm::vec3(0.0f));
+    body->set_angular_velocity(glm::vec3(0.0f));
+  }
 }
 
 std::string text_of(engine::GameObject& object) {
-  return require_field(object, "text", "text label");
+  return require<engine::Text>(object, "text label").text;
 }
 
 double fill_of(engine::GameObject& object) {
-  return std::stod(require_field(object, "fill_amount", "fill image"));
+  return require<engine::Image>(object, "image").fill_amount();
 }
 
 bool kinematic_of(engine::GameObject& object) {
-  return require_field(object, "is_kinematic", "rigid body") == "true";
+  return require<engine::RigidBody>(object, "rigid body").is_kinematic();
 }
 
-void drive(double, double, double) {}
+void drive(double throttle, double brake, double steer) {
+  using engine::Action;
+  engine::Input::set_action(Action::throttle, static_cast<float>(throttle));
+  engine::Input::set_action(Action::brake, static_cast<float>(brake));
+  engine::Input::set_action(Action::steer, static_cast<float>(steer));
+}
 
 }  // namespace busway::probes
