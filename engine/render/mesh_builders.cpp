@@ -12,10 +12,12 @@ namespace {
 
 void add_quad(Mesh& m, glm::vec3 center, glm::vec3 u, glm::vec3 v, glm::vec3 normal) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
-  m.vertices.push_back({center - u - v, normal, {0, 0}});
-  m.vertices.push_back({center + u - v, normal, {1, 0}});
-  m.vertices.push_back({center + u + v, normal, {1, 1}});
-  m.vertices.push_back({center - u + v, normal, {0, 1}});
+  // Seen from outside (looking along -normal), -u is on the viewer's right in our +Z-forward world,
+  // so the texture runs from +u to -u to read the right way round.
+  m.vertices.push_back({center - u - v, normal, {1, 0}});
+  m.vertices.push_back({center + u - v, normal, {0, 0}});
+  m.vertices.push_back({center + u + v, normal, {0, 1}});
+  m.vertices.push_back({center - u + v, normal, {1, 1}});
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
@@ -61,8 +63,9 @@ void add_disc(Mesh& m, float radius, float y, bool up, int segments) {
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
   for (int s = 0; s < segments; ++s) {
     const float a = glm::two_pi<float>() * s / segments;
-    m.vertices.push_back(
-        {around(radius, a, y), n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    // Mirrored underneath, so the texture reads the right way round from below too.
+    const float u = 0.5f + (up ? 0.5f : -0.5f) * std::cos(a);
+    m.vertices.push_back({around(radius, a, y), n, {u, 0.5f + 0.5f * std::sin(a)}});
   }
   for (int s = 0; s < segments; ++s) {
     const std::uint32_t p = center + 1 + s;

@@ -135,6 +135,7 @@ void GlRenderer::clear_view(const Camera& camera, const SceneLook& look,
     case ClearFlags::skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
       glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
       sky_program_->use();
       sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
       sky_program_->set("u_sky", glm::vec3(look.sky_color));
@@ -142,6 +143,7 @@ void GlRenderer::clear_view(const Camera& camera, const SceneLook& look,
       glBindVertexArray(sky_vao_);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
       ++stats_.draw_calls;
       break;
     case ClearFlags::solid_color:

@@ -121,6 +121,39 @@ TEST_F(GlRendererTest, TextureOffsetAndScaleMoveTheTexture) {
   expect_near(image.pixel(kWidth / 3, kHeight / 2), {0, 1, 0}, "second quarter, tiled twice");
 }
 
+TEST_F(GlRendererTest, BoxFacesShowTexturesTheRightWayRound) {
+  auto halves = std::make_shared<Texture>("halves", 2, 1);
+  halves->set_pixel(0, 0, {255, 0, 0, 255});
+  halves->set_pixel(1, 0, {0, 255, 0, 255});
+  halves->nearest = true;
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(halves);
+  object("box", material);
+  Camera& cam = camera({0, 0, 0});
+  cam.fov = 30.0f;
+  const std::pair<glm::vec3, glm::vec3> views[] = {
+      {{0, 0, -3}, {0, 1, 0}}, {{0, 0, 3}, {0, 1, 0}},  {{3, 0, 0}, {0, 1, 0}},
+      {{-3, 0, 0}, {0, 1, 0}}, {{0, 3, 0}, {0, 0, -1}}, {{0, -3, 0}, {0, 0, 1}}};
+  for (const auto& [from, up] : views) {
+    cam.transform().set_position(from);
+    cam.transform().look_at({0, 0, 0}, up);
+    const Image image = draw();
+    const std::string where = "from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
+                              ", " + std::to_string(from.z) + ")";
+    expect_near(image.pixel(kWidth / 2 - 10, kHeight / 2), {1, 0, 0}, (where + ", left").c_str());
+    expect_near(image.pixel(kWidth / 2 + 10, kHeight / 2), {0, 1, 0}, (where + ", right").c_str());
+  }
+}
+
+TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {
+  Camera& cam = camera({0, 0, 0});
+  cam.clear_flags = ClearFlags::skybox;
+  const SceneLook look;
+  expect_near(centre(draw()), glm::vec3(look.horizon_color), "looking at the horizon", 6);
+  cam.transform().look_at({0, 1, 0}, {0, 0, 1});
+  expect_near(centre(draw()), glm::vec3(look.sky_color), "looking up", 6);
+}
+
 TEST_F(GlRendererTest, TransparentMaterialsBlendOverWhatIsBehind) {
   camera({0, 0, -2}, {0, 0, 0, 1});
   object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
