@@ -62,7 +62,9 @@ void collision_manager::on_trigger_stay(engine::Collider& other) {
     // Also in the very step in which the progress filled.
     if (gm->fuel_png_ && gm->fuel_png_->fill_amount() == 1.0f) {
       if (rotate_* orbit = level::orbit()) orbit->set_enabled(false);
+      refuel_point_.reset(&zone);
       refill_tank();
+      refuel_point_.reset();
     }
   }
   if (zone.tag == "stand") pick_drop_point::stand_dwell(zone);
@@ -82,7 +84,10 @@ void collision_manager::refill_tank() {
   set_level_child_active(*level_root, 5, false);
   if (fill_of(gm->fuelImage) != 1.0f) return;
   if (engine::Image* progress = gm->fuel_png_.get()) progress->set_fill_amount(0.0f);
-  if (engine::GameObject* point = engine::Engine::get().scene().find_with_tag("refuelpoint")) {
+  // The point in use, not merely the first one in the scene, so the other points stay.
+  engine::GameObject* point = refuel_point_.get();
+  if (!point) point = engine::Engine::get().scene().find_with_tag("refuelpoint");
+  if (point) {
     engine::destroy(point);
     level::remove_marker(*point);
   }

@@ -34,4 +34,8 @@ class collision_manager : public engine::Component {
   void on_enable() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_stay(engine::Collider& other) override;
+
+ private:
+  // The fuel point the bus is refuelling at; the one a full tank removes on the fuel-stop level.
+  engine::Ref<engine::GameObject> refuel_point_;
 };

@@ -83,21 +83,24 @@ TEST_F(FuelPoint, LaterStaysRefillAtOnceWithoutTheOrbit) {
   EXPECT_NEAR(fuel->fill_amount(), 0.7f, 0.03f);
 }
 
-TEST_F(FuelPoint, OnTheSpecialLevelTheFullTankRemovesThePointAndResetsTheProgress) {
+TEST_F(FuelPoint, OnTheSpecialLevelTheFullTankRemovesThePointInUseAndResetsTheProgress) {
+  GameObject& used = add_zone("UsedFuelPoint", "refuelpoint", {60.0f, 0.0f, 0.0f});
   gm->level_to_active = 4;
   start_level();
   GameObject* level5 = gm->levels[4].get();
   fuel->set_fill_amount(0.5f);
   refuel->set_fill_amount(1.0f);
-  enter(*point);
+  enter(used);
   run_to(0.1);
   EXPECT_TRUE(level5->transform().child(0)->game_object().active_self());
   EXPECT_FALSE(level5->transform().child(5)->game_object().active_self());
-  EXPECT_NE(scene().find_any("FuelPoint"), nullptr);
+  EXPECT_NE(scene().find_any("UsedFuelPoint"), nullptr);
   run_to(0.6);
   EXPECT_EQ(fuel->fill_amount(), 1.0f);
   EXPECT_EQ(refuel->fill_amount(), 0.0f);
-  EXPECT_EQ(scene().find_any("FuelPoint"), nullptr);
+  EXPECT_EQ(scene().find_any("UsedFuelPoint"), nullptr);
+  EXPECT_EQ(scene().find_any("FuelPoint"), point);  // found first, but not the one used
+  EXPECT_TRUE(point->get_component<mapview::MapMarker>()->shown());
 }
 
 TEST_F(RouteScene, FailZoneSpinsTheCameraAndFailsFourSecondsLaterOncePerEntry) {
