@@ -10,15 +10,15 @@
 
 namespace engine {
 
-glm::u8vec4 Image::pixel(int x, int y) const {
+glm::u8vec4 ScreenImage::pixel(int x, int y) const {
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Image read_screen() {
-  Image image;
+ScreenImage read_screen() {
+  ScreenImage image;
   image.width = Screen::width();
   image.height = Screen::height();
   std::vector<std::uint8_t> bottom_up(static_cast<size_t>(image.width) * image.height * 4);
@@ -36,7 +36,7 @@ Image read_screen() {
 }
 
 bool capture_png(const std::filesystem::path& file) {
-  const Image image = read_screen();
+  const ScreenImage image = read_screen();
   if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
                      image.width * 4))
     return true;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct ScreenImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;         // top row first
@@ -17,7 +17,7 @@ struct Image {
 };
 
 // The screen as drawn so far this frame (the current GL context's back buffer).
-Image read_screen();
+ScreenImage read_screen();
 // Writes the screen to a PNG file; false (with a warning) when it cannot be written.
 bool capture_png(const std::filesystem::path& file);
 

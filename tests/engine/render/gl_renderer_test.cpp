@@ -56,7 +56,7 @@ class GlRendererTest : public ::testing::Test {
   static std::shared_ptr<Material> colored(glm::vec4 color, const char* shader = kShaderDiffuse) {
     return std::make_shared<Material>("test", shader, color);
   }
-  Image draw() {
+  ScreenImage draw() {
     Engine::get().frame(1.0 / 60.0);
     return read_screen();
   }
@@ -66,7 +66,9 @@ class GlRendererTest : public ::testing::Test {
           << where << ": channel " << c << " of (" << int(got.r) << ", " << int(got.g) << ", "
           << int(got.b) << ")";
   }
-  static glm::u8vec4 centre(const Image& image) { return image.pixel(kWidth / 2, kHeight / 2); }
+  static glm::u8vec4 centre(const ScreenImage& image) {
+    return image.pixel(kWidth / 2, kHeight / 2);
+  }
 
   std::unique_ptr<Window> window_;
   GlRenderer* renderer_ = nullptr;
@@ -78,7 +80,7 @@ TEST_F(GlRendererTest, LitRedBoxInFrontOfTheClearColour) {
   sun.transform().look_at({0, 0, 1});  // shining along +Z, onto the box's face towards the camera
   sun.add_component<Light>().intensity = 1.0f;
   object("box", colored({1, 0, 0, 1}));
-  const Image image = draw();
+  const ScreenImage image = draw();
   ASSERT_EQ(image.width, kWidth);
   const glm::u8vec4 c = centre(image);
   EXPECT_GT(c.r, 180);
@@ -109,7 +111,7 @@ TEST_F(GlRendererTest, TextureOffsetAndScaleMoveTheTexture) {
   material->set_main_texture(halves);
   MeshRenderer& quad = object("quad", material);
   quad.transform().set_local_scale({2, 2, 1});  // covers the view
-  Image image = draw();
+  ScreenImage image = draw();
   expect_near(image.pixel(kWidth / 4, kHeight / 2), {1, 0, 0}, "left");
   expect_near(image.pixel(3 * kWidth / 4, kHeight / 2), {0, 1, 0}, "right");
   material->set_texture_offset(kMainTex, {0.5f, 0.0f});
@@ -137,7 +139,7 @@ TEST_F(GlRendererTest, BoxFacesShowTexturesTheRightWayRound) {
   for (const auto& [from, up] : views) {
     cam.transform().set_position(from);
     cam.transform().look_at({0, 0, 0}, up);
-    const Image image = draw();
+    const ScreenImage image = draw();
     const std::string where = "from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
                               ", " + std::to_string(from.z) + ")";
     expect_near(image.pixel(kWidth / 2 - 10, kHeight / 2), {1, 0, 0}, (where + ", left").c_str());
@@ -197,7 +199,7 @@ TEST_F(GlRendererTest, LinesFaceTheCamera) {
   line.positions = {{-5, 0, 0}, {5, 0, 0}};
   line.width = 0.5f;
   line.color = {1, 1, 0, 1};
-  const Image image = draw();
+  const ScreenImage image = draw();
   expect_near(centre(image), {1, 1, 0}, "on the line");
   expect_near(image.pixel(kWidth / 2, 5), {0, 0, 0}, "above the line", 2);
 }
