@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ShowAds.h"
 #include "game/level/Game_Manager.h"
+#include "game/level/level_links.h"
 
 bool TimeController::isGamePaused = false;
 bool TimeController::isTimeOver = false;
@@ -66,8 +67,7 @@ void TimeController::update() {
 void TimeController::time_out() {
   isTimeOver = true;
   if (ShowAds::instance) ShowAds::instance->hide_banner();
-  if (Game_Manager::instance && Game_Manager::instance->alive())
-    Game_Manager::instance->level_fail();
+  if (Game_Manager* gm = level::controller()) gm->level_fail();
   engine::log_line("time out");
 }
 

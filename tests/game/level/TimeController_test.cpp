@@ -48,11 +48,11 @@ TEST_F(TimeControllerTest, CountsThePlayedLevelsBudgetDownInScaledTime) {
   frames(1);
   EXPECT_EQ(label_->text, "09:59");
   frames(59);
-  EXPECT_NEAR(left(timer), 599.0f, 1e-3);
+  EXPECT_NEAR(left(timer), 599.0f, 0.005f);  // float steps near 600
   EXPECT_EQ(timer.timeToCompleteLevel[0], 300.0f) << "other levels keep their budget";
   engine::Time::set_time_scale(0.5f);
   frames(60);
-  EXPECT_NEAR(left(timer), 598.5f, 1e-3);
+  EXPECT_NEAR(left(timer), 598.5f, 0.005f);
 }
 
 TEST_F(TimeControllerTest, ABudgetOfZeroFailsOnTheFirstFrame) {

@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
+#include "game/camera/rotate_.h"
 #include "tests/game/level/level_fixture.h"
 #include "tests/game/log_watch.h"
 
@@ -30,6 +31,10 @@ class ParkingTest : public LevelTest {
     gm_->thumbsup_.reset(thumbs_->game_object());
     horn_ = &inactive("Horn");
     gm_->horn_sound.reset(horn_);
+    engine::GameObject& cam = scene().create_object("DriveCamera");
+    orbit_ = &cam.add_component<rotate_>();
+    orbit_->set_enabled(false);
+    gm_->drive_cam.reset(&cam);
     engine::GameObject& spot = scene().create_object("ParkingSpot");
     spot.transform().set_position({0.0f, 0.0f, 20.0f});
     auto& volume = spot.add_component<engine::BoxCollider>();
@@ -64,6 +69,7 @@ class ParkingTest : public LevelTest {
   engine::Image* gauge_ = nullptr;
   Activations* thumbs_ = nullptr;
   engine::GameObject* horn_ = nullptr;
+  rotate_* orbit_ = nullptr;
   parking_complete* spot_ = nullptr;
 };
 
@@ -75,6 +81,7 @@ TEST_F(ParkingTest, ABusArrivingAtFullSpeedStopsAtOnceAndWinsSixSecondsLater) {
   EXPECT_EQ(bus.velocity(), glm::vec3(0.0f));
   EXPECT_TRUE(horn_->active_self());
   EXPECT_EQ(thumbs_->count, 2) << "restarted";
+  EXPECT_TRUE(orbit_->enabled()) << "the camera circles the bus";
   const glm::vec3 parked = bus.transform().position();
   frames(359);
   EXPECT_FALSE(log.has("win game"));
@@ -93,6 +100,7 @@ TEST_F(ParkingTest, OnlyThePlayerBusCounts) {
   EXPECT_EQ(spot_->pending_invokes("CompleteLevell"), 0);
   EXPECT_EQ(gauge_->fill_amount(), 0.0f);
   EXPECT_FALSE(horn_->active_self());
+  EXPECT_FALSE(orbit_->enabled());
 }
 
 TEST_F(ParkingTest, TheGaugeFillsFromWhereItWasThenTheBusLosesItsBoxCollider) {
