@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/time/clock.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,8 @@ void Window::update_size() {
 }
 
 bool Window::poll_events() {
+  // Kept up to date every frame, as the engine (and its UI system) may have been replaced.
+  UiSystem::get().set_screen_size(glm::vec2(width_, height_));
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {

@@ -1,9 +1,10 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions through
-// libepoxy). It keeps Screen's size up to date, forwards every SDL event to
-// on_event (the input layer listens there), asks the engine to quit when the
-// window is closed, and paces frames: by vsync where the driver gives it, else
-// by Time::target_frame_rate (60 when none is set). Headless runs never make one.
+// libepoxy). It keeps Screen's and the UI's screen size up to date, forwards
+// every SDL event to on_event (the input layer listens there), asks the engine
+// to quit when the window is closed, and paces frames: by vsync where the
+// driver gives it, else by Time::target_frame_rate (60 when none is set).
+// Headless runs never make one.
 #include <SDL2/SDL.h>
 
 #include <cstdint>

@@ -1,0 +1,72 @@
+#pragma once
+// Draws the UI with OpenGL on top of the 3D picture, in the UI system's draw
+// order: images (plain colour or a sprite texture by name, render targets
+// included; filled horizontally, vertically or radially), text with the
+// DejaVu Sans fonts (bold for bold labels), each tinted by the state colour
+// of a button or slider on the same object. Elements inside a scroll view's
+// viewport are clipped to it.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+class GlRenderer;
+class GameObject;
+class Image;
+class Text;
+namespace gl {
+class Program;
+}
+
+class GlUiRenderer {
+ public:
+  explicit GlUiRenderer(GlRenderer& renderer);
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+  ~GlUiRenderer();
+
+  // Makes a UI drawer and plugs it into the renderer's UI pass.
+  static void attach(GlRenderer& renderer);
+
+  // Draws the active scene's UI on a screen of width x height pixels.
+  void draw(int width, int height);
+
+  int last_draw_calls() const { return draw_calls_; }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 colour;
+  };
+  class Font;
+
+  void draw_image(const Image& image, const Rect& rect, glm::vec4 colour);
+  void draw_text(const Text& text, const Rect& rect, glm::vec4 colour, float scale);
+  void quad(const Rect& rect, const Rect& uv, glm::vec4 colour);
+  void use(GLuint texture, bool text);
+  void clip_to(const std::optional<Rect>& clip);
+  void flush();
+  Font* font(bool bold, int pixel_size);
+
+  GlRenderer& renderer_;
+  std::unique_ptr<gl::Program> program_;
+  GLuint vao_ = 0;
+  GLuint buffer_ = 0;
+  std::vector<Vertex> vertices_;
+  GLuint texture_ = 0;
+  bool text_mode_ = false;
+  std::optional<Rect> clip_;
+  glm::ivec2 screen_{0};
+  std::map<std::pair<bool, int>, std::unique_ptr<Font>> fonts_;
+  int draw_calls_ = 0;
+};
+
+}  // namespace engine
