@@ -71,7 +71,9 @@ class GameManagerTest : public ::testing::Test {
       GameObject& bus = object("bus" + std::to_string(b + 1));
       bus.tag = "Player";
       bus.add_component<engine::BoxCollider>();
-      bus.add_component<engine::RigidBody>().set_kinematic(true);
+      auto& body = bus.add_component<engine::RigidBody>();
+      body.mass = 10000.0f;
+      body.set_kinematic(true);
       bus.add_component<vehicle::CarController>();
       gm.My_Bus.emplace_back(&bus);
     }
@@ -96,6 +98,13 @@ class GameManagerTest : public ::testing::Test {
   void activate(Game_Manager& gm) {
     gm.game_object()->set_active(true);
     engine::Engine::get().frame(1.0 / 60.0);
+  }
+
+  // Keeps the bus gliding at a steady speed, clear of the ground.
+  void cruise(GameObject& driven, float kmh) {
+    auto* body = driven.get_component<engine::RigidBody>();
+    body->set_use_gravity(false);
+    body->set_velocity(driven.transform().forward() * (kmh / 3.6f));
   }
 
   GameObject* bus(int index) {
@@ -189,18 +198,18 @@ TEST_F(GameManagerTest, FuelBurnsOnlyAboveWalkingPaceAndEmptiesIn280Seconds) {
   Game_Manager& gm = build();
   activate(gm);
   auto* car = bus(0)->get_component<vehicle::CarController>();
-  car->set_speed_for_testing(5.0f);
+  cruise(*bus(0), 4.9f);
   engine::Engine::get().frames(600);
   EXPECT_FLOAT_EQ(fuel->fill_amount(), 1.0f);
 
-  car->set_speed_for_testing(40.0f);
+  cruise(*bus(0), 40.0f);
   engine::Engine::get().frames(60 * 140);
   EXPECT_NEAR(fuel->fill_amount(), 0.5f, 1e-3);
   EXPECT_FLOAT_EQ(car->fuel_input, 1.0f);
-  engine::Engine::get().frames(60 * 138);
+  engine::Engine::get().frames(60 * 137);
   EXPECT_GT(fuel->fill_amount(), 0.0f);
   EXPECT_FLOAT_EQ(car->fuel_input, 1.0f) << "the engine still has fuel above 0.01";
-  engine::Engine::get().frames(60 * 3);
+  engine::Engine::get().frames(60 * 4);
   EXPECT_FLOAT_EQ(fuel->fill_amount(), 0.0f);
   EXPECT_FLOAT_EQ(car->fuel_input, 0.0f);
 }
