@@ -37,6 +37,7 @@ Engine::Engine() : scene_(empty_scene()) {}
 Engine::~Engine() {
   // Components leave their systems as the scene goes, so the scene goes first.
   next_scene_.reset();
+  for (auto& s : systems_) s->scene_unloading();
   scene_->destroy_all();
   scheduler_.clear();
   routines_.clear();
@@ -102,6 +103,7 @@ void Engine::replace_scene(std::unique_ptr<Scene> scene) {
 
 void Engine::switch_scene_now() {
   std::unique_ptr<Scene> incoming = std::move(next_scene_);
+  for (auto& s : systems_) s->scene_unloading();
   scene_->destroy_all();
   for (auto& s : systems_) s->scene_unloaded();
   scene_ = std::move(incoming);

@@ -24,6 +24,8 @@ class System {
   virtual void after_late_update() {}
   virtual void render() {}
   virtual void end_frame() {}
+  // Before the objects of the outgoing scene are destroyed, and after.
+  virtual void scene_unloading() {}
   virtual void scene_unloaded() {}
 };
 

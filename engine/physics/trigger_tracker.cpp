@@ -1,0 +1,196 @@
+#include "engine/physics/trigger_tracker.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_glue.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+namespace {
+
+// A pair counts when a body takes part, and never between the colliders of one body.
+bool may_pair(const RigidBody* a, const RigidBody* b) {
+  return (a || b) && a != b;
+}
+
+bool being_destroyed(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (t->game_object().destroy_queued()) return true;
+  return false;
+}
+
+// Collects the colliders a trigger's shape really overlaps (not just its bounding box).
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(Collider& trigger, const btCollisionObject& object)
+      : trigger(trigger), object(object) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* candidate = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    switch (candidate->getUserIndex()) {
+      case kBodyObject:
+        return may_pair(trigger.attached_rigidbody(),
+                        static_cast<const RigidBody*>(candidate->getUserPointer()));
+      case kColliderObject:
+        return may_pair(
+            trigger.attached_rigidbody(),
+            static_cast<const Collider*>(candidate->getUserPointer())->attached_rigidbody());
+      default:
+        return false;
+    }
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    // Some shape pairs also report points within their margins: only touching counts.
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObjectWrapper* far_side = a->getCollisionObject() == &object ? b : a;
+    Collider* hit = collider_of(*far_side->getCollisionObject(), far_side->m_index);
+    if (hit && hit != &trigger) hits.push_back(hit);
+    return 0;
+  }
+
+  Collider& trigger;
+  const btCollisionObject& object;
+  std::vector<Collider*> hits;
+};
+
+}  // namespace
+
+void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
+                                  std::map<Key, Pair>& pairs) {
+  OverlapCallback callback(trigger, *trigger.object_);
+  world.contactTest(trigger.object_.get(), callback);
+  for (Collider* other : callback.hits) {
+    const Key key = std::minmax(trigger.serial_, other->serial_);
+    // Two triggers make one pair; the older one counts as its trigger.
+    const bool swap = other->built_trigger_ && other->serial_ < trigger.serial_;
+    pairs.try_emplace(key, swap ? Pair{other, &trigger} : Pair{&trigger, other});
+  }
+}
+
+void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*>& colliders) {
+  std::map<Key, Pair> now;
+  for (Collider* c : colliders)
+    if (c->built_trigger_ && c->object_) add_overlaps(world, *c, now);
+  std::vector<Event> events;
+  for (auto& [key, pair] : now) {
+    auto before = pairs_.find(key);
+    if (before != pairs_.end()) pair.entered = before->second.entered;
+    events.push_back(
+        make_event(before != pairs_.end() ? Phase::stay : Phase::enter, key, pair, nullptr));
+  }
+  for (const auto& [key, pair] : pairs_)
+    if (pair.entered && !now.contains(key))
+      events.push_back(make_event(Phase::exit, key, pair, nullptr));
+  pairs_ = std::move(now);
+  send(std::move(events));
+}
+
+void TriggerTracker::collider_removed(Collider& collider, bool announce) {
+  // An object being destroyed still reads as active while it goes; it hears nothing more.
+  const bool going = announce && being_destroyed(*collider.game_object());
+  std::vector<Event> exits;
+  std::erase_if(pairs_, [&](const auto& entry) {
+    const Pair& pair = entry.second;
+    if (pair.trigger != &collider && pair.other != &collider) return false;
+    if (!announce || !pair.entered) return true;
+    Event exit = make_event(Phase::exit, entry.first, pair, &collider);
+    if (going) (pair.trigger == &collider ? exit.trigger_side : exit.other_side) = Side{};
+    exits.push_back(std::move(exit));
+    return true;
+  });
+  send(std::move(exits));
+}
+
+void TriggerTracker::clear() {
+  pairs_.clear();
+  queued_.clear();
+}
+
+TriggerTracker::Event TriggerTracker::make_event(Phase phase, const Key& key, const Pair& pair,
+                                                 const Collider* removed) {
+  return Event{phase,
+               key,
+               std::static_pointer_cast<Collider>(pair.trigger->shared_from_this()),
+               std::static_pointer_cast<Collider>(pair.other->shared_from_this()),
+               pair.trigger->generation_,
+               pair.other->generation_,
+               side_of(*pair.trigger),
+               side_of(*pair.other),
+               removed,
+               {pair.trigger->game_object()->id(), pair.other->game_object()->id(),
+                pair.trigger->serial_, pair.other->serial_}};
+}
+
+TriggerTracker::Side TriggerTracker::side_of(const Collider& collider) {
+  GameObject* own = collider.game_object();
+  Side side{own->weak_from_this()};
+  if (const RigidBody* body = collider.attached_rigidbody())
+    if (GameObject* carrier = body->game_object(); carrier && carrier != own)
+      side[1] = carrier->weak_from_this();
+  return side;
+}
+
+bool TriggerTracker::still_valid(const Event& event) {
+  auto valid = [&](const Collider& c, unsigned long long generation) {
+    if (&c == event.removed) return c.game_object() != nullptr;
+    return c.world_ != nullptr && c.generation_ == generation;
+  };
+  return valid(*event.trigger, event.trigger_generation) &&
+         valid(*event.other, event.other_generation);
+}
+
+void TriggerTracker::deliver(const Side& side, Phase phase, Collider& other) {
+  for (const std::weak_ptr<GameObject>& weak : side) {
+    std::shared_ptr<GameObject> object = weak.lock();
+    if (!object || object->destroyed()) continue;
+    // A handler may add or remove components; walk a copy.
+    const std::vector<std::shared_ptr<Component>> components = object->components();
+    for (const auto& c : components) {
+      if (!c->alive() || !c->is_active_and_enabled()) continue;
+      switch (phase) {
+        case Phase::enter:
+          c->on_trigger_enter(other);
+          break;
+        case Phase::stay:
+          c->on_trigger_stay(other);
+          break;
+        case Phase::exit:
+          c->on_trigger_exit(other);
+          break;
+      }
+    }
+  }
+}
+
+void TriggerTracker::send(std::vector<Event> events) {
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.order < b.order; });
+  if (sending_) {
+    queued_.insert(queued_.end(), events.begin(), events.end());
+    return;
+  }
+  sending_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{sending_};
+  while (!events.empty()) {
+    for (const Event& e : events) {
+      if (!still_valid(e)) continue;
+      if (e.phase == Phase::enter)
+        if (auto pair = pairs_.find(e.key); pair != pairs_.end()) pair->second.entered = true;
+      // Both sides hear it even when the first side's handler removes a collider;
+      // that removal's exit follows.
+      deliver(e.trigger_side, e.phase, *e.other);
+      deliver(e.other_side, e.phase, *e.trigger);
+    }
+    events = std::exchange(queued_, {});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Which colliders overlap each trigger, step by step, and the entry, stay and
+// exit events that follow. Events are collected first and sent afterwards, so
+// handlers may deactivate or destroy anything; an event whose collider left the
+// world in the meantime is dropped.
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class btCollisionWorld;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+
+class TriggerTracker {
+ public:
+  // Tests every trigger among `colliders` against the world and sends this step's events.
+  void update(btCollisionWorld& world, const std::vector<Collider*>& colliders);
+  // The collider is leaving the world: every pair it is in ends, with exits when `announce`.
+  void collider_removed(Collider& collider, bool announce);
+  // Forgets every pair without sending anything (the scene is going).
+  void clear();
+
+ private:
+  enum class Phase { enter, stay, exit };
+  using Key = std::pair<unsigned long long, unsigned long long>;  // collider serials, low first
+  struct Pair {
+    Collider* trigger;
+    Collider* other;
+    bool entered = false;  // its entry went out, so its end must be told too
+  };
+  using Side = std::array<std::weak_ptr<GameObject>, 2>;  // objects that hear the event
+  struct Event {
+    Phase phase;
+    Key key;
+    std::shared_ptr<Collider> trigger, other;
+    unsigned long long trigger_generation, other_generation;
+    Side trigger_side, other_side;
+    const Collider* removed;  // the collider whose removal ended the pair, if any
+    std::array<unsigned long long, 4> order;
+  };
+
+  static void add_overlaps(btCollisionWorld& world, Collider& trigger, std::map<Key, Pair>& pairs);
+  static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
+  static Side side_of(const Collider& collider);
+  static bool still_valid(const Event& event);
+  static void deliver(const Side& side, Phase phase, Collider& other);
+  void send(std::vector<Event> events);
+
+  std::map<Key, Pair> pairs_;
+  std::vector<Event> queued_;  // raised while sending, sent right after
+  bool sending_ = false;
+};
+
+}  // namespace engine
