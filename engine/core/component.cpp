@@ -11,11 +11,17 @@ namespace engine {
 
 Component::~Component() = default;
 
-bool component_alive(const Component& component) { return component.alive(); }
+bool component_alive(const Component& component) {
+  return component.alive();
+}
 
-bool Component::alive() const { return owner_ != nullptr && !owner_->destroyed(); }
+bool Component::alive() const {
+  return owner_ != nullptr && !owner_->destroyed();
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 bool Component::is_active_and_enabled() const {
   return owner_ && enabled_ && owner_->active_in_hierarchy();
@@ -24,7 +30,8 @@ bool Component::is_active_and_enabled() const {
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || owner_->scene().building() || !owner_->active_in_hierarchy()) return;
+  // Not created yet: the object's activation will create and activate it in order.
+  if (!owner_ || !awoken_ || owner_->scene().building() || !owner_->active_in_hierarchy()) return;
   if (enabled && !enabled_called_) {
     enabled_called_ = true;
     on_enable();
@@ -41,7 +48,7 @@ std::string_view Component::type_name() const {
 
 void Component::invoke(std::string_view method, float seconds) {
   Engine& e = Engine::get();
-  e.scheduler().schedule(*this, method, e.clock().time + seconds);
+  e.scheduler().schedule(*this, method, e.clock().time + seconds, seconds);
 }
 
 void Component::cancel_invoke(std::string_view method) {
@@ -63,10 +70,17 @@ void Component::start_routine(std::string_view name) {
 }
 
 void Component::start_routine(std::string_view name, Routine routine) {
+  // Deactivation stops routines, so an inactive object cannot start one.
+  if (!owner_ || !owner_->active_in_hierarchy()) {
+    warn("start_routine: " + std::string(name) + " of " + std::string(type_name()) +
+         " on an inactive object");
+    return;
+  }
   // Like the engine's other routines, the body runs at once up to its first wait.
   routine.resume();
   if (routine.done()) return;
-  routines_.push_back({std::string(name), std::move(routine)});
+  static unsigned long long next_id = 1;
+  routines_.push_back({std::string(name), std::move(routine), next_id++});
   Engine::get().routines().track(*this);
 }
 
@@ -74,31 +88,43 @@ void Component::stop_routine(std::string_view name) {
   std::erase_if(routines_, [&](const RunningRoutine& r) { return r.name == name; });
 }
 
-void Component::stop_all_routines() { routines_.clear(); }
+void Component::stop_all_routines() {
+  routines_.clear();
+}
 
 bool Component::routine_running(std::string_view name) const {
-  return std::any_of(routines_.begin(), routines_.end(),
-                     [&](const RunningRoutine& r) { return r.name == name && !r.routine.done(); });
+  // An empty entry is the routine being resumed right now.
+  return std::any_of(routines_.begin(), routines_.end(), [&](const RunningRoutine& r) {
+    return r.name == name && (!r.routine.valid() || !r.routine.done());
+  });
 }
 
 void RoutineRunner::resume_routines(Component& owner) {
   if (!owner.alive()) return owner.routines_.clear();
-  // Resuming may start or stop routines of this component, so walk by index.
-  for (size_t i = 0; i < owner.routines_.size(); ++i) {
-    if (!owner.routines_[i].routine.ready()) continue;
-    Routine current = std::move(owner.routines_[i].routine);
-    std::string name = owner.routines_[i].name;
+  auto find = [&owner](unsigned long long id) -> Component::RunningRoutine* {
+    for (auto& r : owner.routines_)
+      if (r.id == id) return &r;
+    return nullptr;
+  };
+  // A body may start or stop routines of this component, so each one is looked
+  // up again by id; routines started during this pass wait for the next one.
+  std::vector<unsigned long long> ids;
+  for (const auto& r : owner.routines_) ids.push_back(r.id);
+  for (unsigned long long id : ids) {
+    Component::RunningRoutine* entry = find(id);
+    if (!entry || !entry->routine.ready()) continue;
+    Routine current = std::move(entry->routine);
+    const std::string name = entry->name;
     try {
       current.resume();
     } catch (const std::exception& error) {
       warn("routine " + name + " of " + std::string(owner.type_name()) + ": " + error.what());
     }
-    // The body may have stopped this routine by name; only keep it if its slot is still ours.
-    if (i < owner.routines_.size() && owner.routines_[i].name == name &&
-        !owner.routines_[i].routine.valid())
-      owner.routines_[i].routine = std::move(current);
+    // Still listed means the body did not stop itself.
+    if ((entry = find(id))) entry->routine = std::move(current);
   }
-  std::erase_if(owner.routines_, [](const Component::RunningRoutine& r) { return r.routine.done(); });
+  std::erase_if(owner.routines_,
+                [](const Component::RunningRoutine& r) { return r.routine.done(); });
 }
 
 }  // namespace engine

@@ -67,7 +67,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   struct RunningRoutine {
     std::string name;
-    Routine routine;
+    Routine routine;  // empty while it is being resumed
+    unsigned long long id;
   };
 
   GameObject* owner_ = nullptr;

@@ -7,9 +7,12 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, int build_index) : name_(std::move(name)), build_index_(build_index) {}
+Scene::Scene(std::string name, int build_index)
+    : name_(std::move(name)), build_index_(build_index) {}
 
-Scene::~Scene() { destroy_all(); }
+Scene::~Scene() {
+  destroy_all();
+}
 
 GameObject& Scene::create_object(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
@@ -49,8 +52,8 @@ bool has_path(const GameObject& object, std::string_view path) {
 GameObject* Scene::find(std::string_view name_or_path) const {
   for (const auto& o : objects_)
     if (o->active_in_hierarchy() &&
-        (o->name == name_or_path || (name_or_path.find('/') != std::string_view::npos &&
-                                     has_path(*o, name_or_path))))
+        (o->name == name_or_path ||
+         (name_or_path.find('/') != std::string_view::npos && has_path(*o, name_or_path))))
       return o.get();
   return nullptr;
 }
@@ -58,8 +61,8 @@ GameObject* Scene::find(std::string_view name_or_path) const {
 GameObject* Scene::find_any(std::string_view name_or_path) const {
   for (const auto& o : objects_)
     if (!o->destroyed() &&
-        (o->name == name_or_path || (name_or_path.find('/') != std::string_view::npos &&
-                                     has_path(*o, name_or_path))))
+        (o->name == name_or_path ||
+         (name_or_path.find('/') != std::string_view::npos && has_path(*o, name_or_path))))
       return o.get();
   return nullptr;
 }
@@ -91,7 +94,9 @@ void Scene::finish_building() {
     if (root->active_self() && !root->destroyed()) root->propagate_activation(true);
 }
 
-void Scene::track(std::shared_ptr<Component> component) { components_.push_back(std::move(component)); }
+void Scene::track(std::shared_ptr<Component> component) {
+  components_.push_back(std::move(component));
+}
 
 void Scene::run_starts() {
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -154,9 +159,16 @@ void Scene::destroy_now(GameObject& object) {
     if (c->awoken_) c->on_destroy();
     c->stop_all_routines();
   }
-  object.transform().set_parent(nullptr, false);
+  // Marked first, so that leaving its parent cannot activate it again.
   object.destroyed_ = true;
+  object.transform().set_parent(nullptr, false);
   for (auto& c : object.components_) c->owner_ = nullptr;
+}
+
+void Scene::discard(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) destroy_now(*object);
+  std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
 bool Scene::flush_destroyed() {

@@ -38,7 +38,8 @@ class Scene {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()))
-        if (component_alive(*c) && (include_inactive || c->is_active_and_enabled())) out.push_back(t);
+        if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
+          out.push_back(t);
     return out;
   }
 
@@ -62,6 +63,9 @@ class Scene {
 
   void queue_destroy(GameObject& object);
   void queue_destroy(Component& component);
+  // Removes at once objects that were never activated (what a failed prefab
+  // instance had made); none of their hooks run.
+  void discard(const std::vector<GameObject*>& objects);
   void track(std::shared_ptr<Component> component);
 
  private:

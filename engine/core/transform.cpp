@@ -10,7 +10,8 @@ namespace engine {
 
 glm::quat euler_degrees_to_quat(glm::vec3 degrees) {
   glm::vec3 r = glm::radians(degrees);
-  // Yaw about Y, then pitch about X, then roll about Z (intrinsic), as a driver thinks of a heading.
+  // Yaw about Y, then pitch about X, then roll about Z (intrinsic), as a driver thinks of a
+  // heading.
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
@@ -44,7 +45,9 @@ void Transform::set_local_scale(glm::vec3 s) {
   local_scale_ = s;
   touched();
 }
-glm::vec3 Transform::local_euler_angles() const { return quat_to_euler_degrees(local_rotation_); }
+glm::vec3 Transform::local_euler_angles() const {
+  return quat_to_euler_degrees(local_rotation_);
+}
 void Transform::set_local_euler_angles(glm::vec3 degrees) {
   set_local_rotation(euler_degrees_to_quat(degrees));
 }
@@ -80,7 +83,9 @@ void Transform::set_rotation(glm::quat world) {
   set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::euler_angles() const { return quat_to_euler_degrees(rotation()); }
+glm::vec3 Transform::euler_angles() const {
+  return quat_to_euler_degrees(rotation());
+}
 void Transform::set_euler_angles(glm::vec3 degrees) {
   set_rotation(euler_degrees_to_quat(degrees));
 }
@@ -93,8 +98,8 @@ void Transform::look_at(glm::vec3 target, glm::vec3 world_up) {
   glm::vec3 dir = target - position();
   if (glm::length(dir) < 1e-6f) return;
   dir = glm::normalize(dir);
-  glm::vec3 up = std::abs(glm::dot(dir, glm::normalize(world_up))) > 0.9999f ? glm::vec3(0, 0, 1)
-                                                                            : world_up;
+  glm::vec3 up =
+      std::abs(glm::dot(dir, glm::normalize(world_up))) > 0.9999f ? glm::vec3(0, 0, 1) : world_up;
   // quatLookAtLH gives a rotation whose +Z looks along dir.
   set_rotation(glm::quatLookAtLH(dir, up));
 }
@@ -155,8 +160,16 @@ bool Transform::is_child_of(const Transform& ancestor) const {
   return false;
 }
 
+// Every change takes a new, larger stamp from one counter, so the largest stamp
+// along the parent chain changes with any change to the chain (a sum could
+// repeat after a move to a parent that changed less often).
+void Transform::touched() {
+  static unsigned long long last_stamp = 0;
+  version_ = ++last_stamp;
+}
+
 unsigned long long Transform::pose_version() const {
-  return version_ + (parent_ ? parent_->pose_version() : 0);
+  return parent_ ? std::max(version_, parent_->pose_version()) : version_;
 }
 
 }  // namespace engine

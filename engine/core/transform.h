@@ -66,7 +66,7 @@ class Transform {
 
  private:
   void detach();
-  void touched() { ++version_; }
+  void touched();
 
   GameObject& owner_;
   glm::vec3 local_position_{0.0f};

@@ -10,21 +10,42 @@ namespace engine {
 
 std::string json_kind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a bool";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unexpected value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "text";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unexpected value";
   }
 }
 
 std::string component_type_label(const std::type_info& type) {
   if (const TypeInfo* info = TypeRegistry::get().find(std::type_index(type))) return info->name;
   return "component";
+}
+
+Component* named_component(const GameObject& object, const std::string& id,
+                           const nlohmann::json& j) {
+  for (const auto& [key, value] : j.items())
+    if (key != "object" && key != "component") LoadContext::fail("unknown key '" + key + "'");
+  if (!j.contains("component")) return nullptr;
+  const nlohmann::json& type = j["component"];
+  if (!type.is_string())
+    LoadContext::fail("expected a component type name, found " + json_kind(type));
+  Component* c = object.get_component(type.get<std::string>());
+  if (!c) LoadContext::fail("object '" + id + "' has no " + type.get<std::string>() + " component");
+  return c;
 }
 
 void FieldCodec<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
@@ -36,10 +57,16 @@ void FieldCodec<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
     LoadContext::fail("expected an integer, found " + json_kind(j));
   }
 }
-std::string FieldCodec<int>::to_text(int v) { return std::to_string(v); }
+std::string FieldCodec<int>::to_text(int v) {
+  return std::to_string(v);
+}
 bool FieldCodec<int>::from_text(int& v, std::string_view s) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
+  // Parsed aside: from_chars stores a prefix ("4" of "4.5") even when the rest fails.
+  int parsed = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  v = parsed;
+  return true;
 }
 
 void FieldCodec<float>::load(float& v, const nlohmann::json& j, LoadContext&) {
@@ -64,7 +91,9 @@ void FieldCodec<bool>::load(bool& v, const nlohmann::json& j, LoadContext&) {
   if (!j.is_boolean()) LoadContext::fail("expected true or false, found " + json_kind(j));
   v = j.get<bool>();
 }
-std::string FieldCodec<bool>::to_text(bool v) { return v ? "true" : "false"; }
+std::string FieldCodec<bool>::to_text(bool v) {
+  return v ? "true" : "false";
+}
 bool FieldCodec<bool>::from_text(bool& v, std::string_view s) {
   if (s == "true" || s == "1") return v = true, true;
   if (s == "false" || s == "0") return v = false, true;

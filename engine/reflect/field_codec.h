@@ -33,6 +33,10 @@ class LoadContext {
 
 std::string json_kind(const nlohmann::json& j);
 std::string component_type_label(const std::type_info& type);
+// The component named by {"object": id, "component": "Type"}, nullptr when the
+// reference names no type; throws DataError for an unknown key or a missing component.
+Component* named_component(const GameObject& object, const std::string& id,
+                           const nlohmann::json& j);
 
 template <class V>
 struct FieldCodec;
@@ -81,7 +85,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
       LoadContext::fail("expected an array of " + std::to_string(N) + " numbers, found " +
                         json_kind(j));
     for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) LoadContext::fail("expected a number in the array, found " + json_kind(j[i]));
+      if (!j[i].is_number())
+        LoadContext::fail("expected a number in the array, found " + json_kind(j[i]));
       v[i] = j[i].get<float>();
     }
   }
@@ -97,7 +102,7 @@ struct FieldCodec<Ref<GameObject>> {
 // A component reference: an object id (its first component of the type), or
 // {"object": id, "component": "Type"}; null for none.
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static std::string type_name() { return component_type_label(typeid(T)); }
   static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -111,7 +116,11 @@ struct FieldCodec<Ref<T>> {
       LoadContext::fail("expected an object id, found " + json_kind(j));
     }
     GameObject& object = ctx.object(id);
-    T* c = object.get_component<T>();
+    Component* named = j.is_object() ? named_component(object, id, j) : nullptr;
+    T* c = named ? dynamic_cast<T*>(named) : object.get_component<T>();
+    if (named && !c)
+      LoadContext::fail(std::string(named->type_name()) + " on object '" + id + "' is not a " +
+                        component_type_label(typeid(T)));
     if (!c)
       LoadContext::fail("object '" + id + "' has no " + component_type_label(typeid(T)) +
                         " component");

@@ -21,6 +21,14 @@ std::filesystem::path resolve_content_path(const std::string& path) {
   return p.is_absolute() ? p : content_dir() / p;
 }
 
+// The text under key, or the fallback when it is missing or not text (the
+// loader reports a wrong type where it reads the key for real).
+std::string text_or(const json& spec, const char* key, const std::string& fallback) {
+  return spec.is_object() && spec.contains(key) && spec[key].is_string()
+             ? spec[key].get<std::string>()
+             : fallback;
+}
+
 json read_json_file(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw SceneLoadError(file.string() + ": file not found");
@@ -40,7 +48,13 @@ void collect_prefabs_of(const json& spec, std::map<std::string, json>& prefabs,
   if (spec.contains("prefab") && spec["prefab"].is_string()) {
     std::string path = spec["prefab"].get<std::string>();
     if (!prefabs.contains(path)) {
-      json prefab = read_json_file(resolve_content_path(path));
+      json prefab;
+      try {
+        prefab = read_json_file(resolve_content_path(path));
+      } catch (const SceneLoadError& e) {
+        throw SceneLoadError(file.string() + ": object '" + text_or(spec, "id", path) +
+                             "': prefab: " + e.what());
+      }
       prefabs.emplace(path, prefab);
       collect_prefabs_of(prefab, prefabs, resolve_content_path(path));
     }
@@ -57,16 +71,25 @@ void collect_prefabs(const json& objects, std::map<std::string, json>& prefabs,
 // Finds the object spec inside a prefab tree: "" is the root, otherwise a
 // local id or a name path below the root ("body/glass").
 json* find_in_prefab(json& node, std::string_view key, const std::string& path = {}) {
-  if (key.empty() || node.value("id", std::string()) == key || (!path.empty() && path == key))
-    return &node;
+  if (key.empty() || text_or(node, "id", "") == key || (!path.empty() && path == key)) return &node;
   if (!node.contains("children") || !node["children"].is_array()) return nullptr;
   for (json& child : node["children"]) {
-    std::string name = child.is_object() ? child.value("name", std::string("GameObject")) : "";
+    std::string name = text_or(child, "name", "GameObject");
     if (json* found = find_in_prefab(child, key, path.empty() ? name : path + "/" + name))
       return found;
   }
   return nullptr;
 }
+
+// Where ids are registered. Every object is known in each scope it is inside:
+// the scene ("first/zone" for object zone of prefab instance first), each
+// enclosing prefab instance, and its own instance's private scope ("#3/zone"),
+// where the prefab's references resolve, so two instances never mix.
+struct Scope {
+  std::string prefix;  // "" for the scene, else ends with "/"
+  bool named;          // every instance id on the way was written in the file
+};
+using Scopes = std::vector<Scope>;
 
 struct PendingComponent {
   Component* component;
@@ -74,7 +97,8 @@ struct PendingComponent {
   json spec;
   std::string file;
   std::string object_id;
-  std::string ns;
+  std::string scope;
+  std::string context;
 };
 
 struct PendingParent {
@@ -82,7 +106,8 @@ struct PendingParent {
   std::string parent_id;
   std::string file;
   std::string object_id;
-  std::string ns;
+  std::string scope;
+  std::string context;
 };
 
 class Builder : public LoadContext {
@@ -90,50 +115,55 @@ class Builder : public LoadContext {
   Builder(Scene& scene, const std::map<std::string, json>& prefabs)
       : scene_(scene), prefabs_(prefabs) {}
 
+  // References resolve in the current prefab's private scope first, then in the scene.
   GameObject& object(std::string_view id) override {
-    if (!resolving_ns_.empty()) {
-      auto local = ids_.find(resolving_ns_ + "/" + std::string(id));
-      if (local != ids_.end()) return *local->second;
-    }
-    auto it = ids_.find(std::string(id));
+    auto it = resolving_scope_.empty() ? ids_.end() : ids_.find(resolving_scope_ + std::string(id));
+    if (it == ids_.end()) it = ids_.find(id);
     if (it == ids_.end()) fail("no object with id '" + std::string(id) + "'");
-    return *it->second;
+    if (!it->second.object) fail("several objects go by '" + std::string(id) + "'; give them ids");
+    return *it->second.object;
   }
 
-  GameObject& create(const json& spec, GameObject* parent, const std::string& ns,
-                     const std::string& file, const std::string& parent_path) {
-    if (!spec.is_object())
-      throw SceneLoadError(file + ": expected an object, found " + json_kind(spec));
-    if (spec.contains("prefab")) return create_prefab_instance(spec, parent, ns, file, parent_path);
-    std::string name = read_text(spec, "name", "GameObject", file, spec.value("id", std::string()));
+  GameObject& create(const json& spec, GameObject* parent, const Scopes& scopes,
+                     const std::string& file, const std::string& parent_path,
+                     bool prefab_root = false) {
+    if (!spec.is_object()) fail_in(file, "expected an object, found " + json_kind(spec));
+    if (spec.contains("prefab"))
+      return create_prefab_instance(spec, parent, scopes, file, parent_path);
+    std::string name = read_text(spec, "name", "GameObject", file, text_or(spec, "id", ""));
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;
-    std::string id =
-        spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : path;
-    if (spec.contains("id") && !spec["id"].is_string())
+    const bool named = spec.contains("id");
+    if (named && !spec["id"].is_string())
       error(file, path, "id", "expected text, found " + json_kind(spec["id"]));
+    std::string id = named ? spec["id"].get<std::string>() : path;
     for (const auto& [key, value] : spec.items())
       if (!kObjectKeys.contains(key)) error(file, id, key, "unknown key");
 
     GameObject& object = scene_.create_object(name, parent);
-    register_id(ns.empty() ? id : ns + "/" + id, object, file);
+    made_.push_back(&object);
+    for (const Scope& s : scopes) register_id(s.prefix + id, object, file, id, s.named && named);
     apply_object_settings(object, spec, file, id);
+    const std::string& scope = scopes.back().prefix;
     if (spec.contains("parent")) {
       if (!spec["parent"].is_string())
         error(file, id, "parent", "expected an object id, found " + json_kind(spec["parent"]));
-      parents_.push_back({&object, spec["parent"].get<std::string>(), file, id, ns});
+      parents_.push_back({&object, spec["parent"].get<std::string>(), file, id, scope, context_});
     }
-    if (spec.contains("components")) add_components(object, spec["components"], file, id, ns);
+    if (spec.contains("components")) add_components(object, spec["components"], file, id, scope);
     if (spec.contains("children")) {
       if (!spec["children"].is_array())
         error(file, id, "children", "expected an array, found " + json_kind(spec["children"]));
-      for (const json& child : spec["children"]) create(child, &object, ns, file, path);
+      // Below a prefab's root, name paths start at its children, as in overrides.
+      for (const json& child : spec["children"])
+        create(child, &object, scopes, file, prefab_root ? "" : path);
     }
     return object;
   }
 
   void resolve() {
     for (const PendingParent& p : parents_) {
-      resolving_ns_ = p.ns;
+      resolving_scope_ = p.scope;
+      context_ = p.context;
       try {
         p.object->transform().set_parent(&object(p.parent_id).transform(), false);
       } catch (const DataError& e) {
@@ -141,29 +171,51 @@ class Builder : public LoadContext {
       }
     }
     for (PendingComponent& pc : components_) fill_fields(pc);
-    resolving_ns_.clear();
+    resolving_scope_.clear();
+    context_.clear();
   }
+
+  // Every object made so far, in order of creation.
+  const std::vector<GameObject*>& made() const { return made_; }
 
  private:
-  [[noreturn]] static void error(const std::string& file, const std::string& id,
-                                 const std::string& field, const std::string& message) {
-    throw SceneLoadError(file + ": object '" + id + "': " + field + ": " + message);
+  struct IdEntry {
+    GameObject* object;  // nullptr: several objects share this name path
+    bool named;
+  };
+
+  // Errors inside a prefab also name the instance that brought it in (context_).
+  [[noreturn]] void fail_in(const std::string& file, const std::string& message) const {
+    throw SceneLoadError(context_ + file + ": " + message);
+  }
+  [[noreturn]] void error(const std::string& file, const std::string& id, const std::string& field,
+                          const std::string& message) const {
+    fail_in(file, "object '" + id + "': " + field + ": " + message);
   }
 
-  static std::string read_text(const json& spec, const char* key, const char* fallback,
-                               const std::string& file, const std::string& id) {
+  std::string read_text(const json& spec, const char* key, const std::string& fallback,
+                        const std::string& file, const std::string& id) const {
     if (!spec.contains(key)) return fallback;
     if (!spec[key].is_string())
       error(file, id, key, "expected text, found " + json_kind(spec[key]));
     return spec[key].get<std::string>();
   }
 
-  void register_id(const std::string& id, GameObject& object, const std::string& file) {
-    if (!ids_.emplace(id, &object).second) error(file, id, "id", "used by two objects");
+  // Ids written in the file must be unique; name paths that repeat (two
+  // "Tree" objects) are fine until something refers to one of them.
+  void register_id(const std::string& key, GameObject& object, const std::string& file,
+                   const std::string& id, bool named) {
+    auto [it, added] = ids_.try_emplace(key, IdEntry{&object, named});
+    if (added) return;
+    if (named && it->second.named) error(file, id, "id", "used by two objects");
+    if (named)
+      it->second = {&object, true};
+    else if (!it->second.named)
+      it->second.object = nullptr;
   }
 
-  static glm::vec3 read_vec3(const json& spec, const char* key, const std::string& file,
-                             const std::string& id) {
+  glm::vec3 read_vec3(const json& spec, const char* key, const std::string& file,
+                      const std::string& id) const {
     glm::vec3 v(0.0f);
     struct NoRefs : LoadContext {
       GameObject& object(std::string_view) override { fail("no references here"); }
@@ -177,9 +229,9 @@ class Builder : public LoadContext {
   }
 
   void apply_object_settings(GameObject& object, const json& spec, const std::string& file,
-                             const std::string& id) {
-    object.tag = read_text(spec, "tag", object.tag.c_str(), file, id);
-    object.name = read_text(spec, "name", object.name.c_str(), file, id);
+                             const std::string& id) const {
+    object.tag = read_text(spec, "tag", object.tag, file, id);
+    object.name = read_text(spec, "name", object.name, file, id);
     if (spec.contains("active")) {
       if (!spec["active"].is_boolean())
         error(file, id, "active", "expected true or false, found " + json_kind(spec["active"]));
@@ -192,7 +244,7 @@ class Builder : public LoadContext {
   }
 
   void add_components(GameObject& object, const json& list, const std::string& file,
-                      const std::string& id, const std::string& ns) {
+                      const std::string& id, const std::string& scope) {
     if (!list.is_array())
       error(file, id, "components", "expected an array, found " + json_kind(list));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -211,12 +263,13 @@ class Builder : public LoadContext {
                 "expected true or false, found " + json_kind(c["enabled"]));
         component.set_enabled(c["enabled"].get<bool>());
       }
-      components_.push_back({&component, type, c, file, id, ns});
+      components_.push_back({&component, type, c, file, id, scope, context_});
     }
   }
 
   void fill_fields(PendingComponent& pc) {
-    resolving_ns_ = pc.ns;
+    resolving_scope_ = pc.scope;
+    context_ = pc.context;
     for (const auto& [key, value] : pc.spec.items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* field = pc.type->field(key);
@@ -229,8 +282,8 @@ class Builder : public LoadContext {
     }
   }
 
-  static void apply_overrides(json& prefab, const json& overrides, const std::string& file,
-                              const std::string& id) {
+  void apply_overrides(json& prefab, const json& overrides, const std::string& file,
+                       const std::string& id) const {
     if (!overrides.is_object())
       error(file, id, "overrides", "expected an object, found " + json_kind(overrides));
     for (const auto& [target, change] : overrides.items()) {
@@ -250,15 +303,15 @@ class Builder : public LoadContext {
     }
   }
 
-  static void override_components(json& node, const json& changes, const std::string& file,
-                                  const std::string& where) {
+  void override_components(json& node, const json& changes, const std::string& file,
+                           const std::string& where) const {
     if (!changes.is_object())
       error(file, where, "components", "expected an object of component types");
     for (const auto& [type_name, fields] : changes.items()) {
       json* target = nullptr;
       if (node.contains("components") && node["components"].is_array())
         for (json& c : node["components"])
-          if (c.is_object() && c.value("type", std::string()) == type_name) {
+          if (text_or(c, "type", "") == type_name) {
             target = &c;
             break;
           }
@@ -270,46 +323,67 @@ class Builder : public LoadContext {
     }
   }
 
-  GameObject& create_prefab_instance(const json& spec, GameObject* parent, const std::string& ns,
+  GameObject& create_prefab_instance(const json& spec, GameObject* parent, const Scopes& scopes,
                                      const std::string& file, const std::string& parent_path) {
     if (!spec["prefab"].is_string())
-      error(file, spec.value("id", std::string("?")), "prefab", "expected a file path");
+      error(file, text_or(spec, "id", "?"), "prefab", "expected a file path");
     std::string prefab_path = spec["prefab"].get<std::string>();
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
-      error(file, spec.value("id", prefab_path), "prefab", "prefab file not read");
+      error(file, text_or(spec, "id", prefab_path), "prefab", "prefab file not read");
     json prefab = found->second;
-    std::string prefab_file = resolve_content_path(prefab_path).string();
-    std::string name = spec.contains("name") && spec["name"].is_string()
-                           ? spec["name"].get<std::string>()
-                           : prefab.value("name", std::string("GameObject"));
-    std::string id = spec.contains("id") && spec["id"].is_string()
-                         ? spec["id"].get<std::string>()
-                         : (parent_path.empty() ? name : parent_path + "/" + name);
+    std::string name = read_text(spec, "name", text_or(prefab, "name", "GameObject"), file,
+                                 text_or(spec, "id", prefab_path));
+    const bool named = spec.contains("id");
+    if (named && !spec["id"].is_string())
+      error(file, name, "id", "expected text, found " + json_kind(spec["id"]));
+    std::string id = named ? spec["id"].get<std::string>()
+                           : (parent_path.empty() ? name : parent_path + "/" + name);
     for (const auto& [key, value] : spec.items())
       if (!kObjectKeys.contains(key) || key == "children" || key == "components")
         error(file, id, key, "not allowed on a prefab instance");
+    if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
+      error(file, id, "prefab", prefab_path + " contains itself");
     if (spec.contains("overrides")) apply_overrides(prefab, spec["overrides"], file, id);
-    std::string instance_ns = ns.empty() ? id : ns + "/" + id;
+    // An id written twice fails here, before anything inside the prefab is named.
+    for (const Scope& s : scopes)
+      if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
+        error(file, id, "id", "used by two objects");
+
+    Scopes inner;
+    for (const Scope& s : scopes) inner.push_back({s.prefix + id + "/", s.named && named});
+    inner.push_back({"#" + std::to_string(++instance_count_) + "/", true});
+    const std::string outer_context = context_;
+    context_ += file + ": object '" + id + "': prefab " + prefab_path + ": ";
+    building_.push_back(prefab_path);
     prefab.erase("parent");
-    GameObject& root = create(prefab, parent, instance_ns, prefab_file, "");
-    register_id(instance_ns, root, file);
+    GameObject& root =
+        create(prefab, parent, inner, resolve_content_path(prefab_path).string(), "", true);
+    building_.pop_back();
+    context_ = outer_context;
+
+    for (const Scope& s : scopes) register_id(s.prefix + id, root, file, id, s.named && named);
     json settings = spec;
     settings.erase("id");
     apply_object_settings(root, settings, file, id);
     if (spec.contains("parent")) {
       if (!spec["parent"].is_string()) error(file, id, "parent", "expected an object id");
-      parents_.push_back({&root, spec["parent"].get<std::string>(), file, id, ns});
+      parents_.push_back(
+          {&root, spec["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
     }
     return root;
   }
 
   Scene& scene_;
   const std::map<std::string, json>& prefabs_;
-  std::map<std::string, GameObject*, std::less<>> ids_;
+  std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
   std::vector<PendingParent> parents_;
-  std::string resolving_ns_;
+  std::vector<GameObject*> made_;
+  std::vector<std::string> building_;  // prefab files being built, outermost first
+  std::string resolving_scope_;
+  std::string context_;
+  int instance_count_ = 0;
 };
 
 }  // namespace
@@ -325,11 +399,13 @@ SceneDocument read_scene_document(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Scene> build_scene(const SceneDocument& doc, int build_index) {
-  std::string name = doc.root.value("name", doc.file.stem().string());
-  auto scene = std::make_unique<Scene>(name, build_index);
+  const json& name = doc.root.contains("name") ? doc.root["name"] : json(doc.file.stem().string());
+  if (!name.is_string())
+    throw SceneLoadError(doc.file.string() + ": name: expected text, found " + json_kind(name));
+  auto scene = std::make_unique<Scene>(name.get<std::string>(), build_index);
   Builder builder(*scene, doc.prefabs);
   for (const json& spec : doc.root["objects"])
-    builder.create(spec, nullptr, "", doc.file.string(), "");
+    builder.create(spec, nullptr, {{"", true}}, doc.file.string(), "");
   builder.resolve();
   return scene;
 }
@@ -340,18 +416,20 @@ std::unique_ptr<Scene> load_scene_file(const std::filesystem::path& file, int bu
 
 GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file,
                                GameObject* parent) {
+  const std::filesystem::path path = resolve_content_path(file.string());
   std::map<std::string, json> prefabs;
-  json root = read_json_file(resolve_content_path(file.string()));
-  collect_prefabs_of(root, prefabs, file);
+  json root = read_json_file(path);
+  collect_prefabs_of(root, prefabs, path);
   const bool was_building = scene.building();
   scene.set_building(true);
+  Builder builder(scene, prefabs);
   GameObject* made = nullptr;
   try {
-    Builder builder(scene, prefabs);
-    made = &builder.create(root, parent, "", resolve_content_path(file.string()).string(), "");
+    made = &builder.create(root, parent, {{"", true}}, path.string(), "", true);
     builder.resolve();
   } catch (...) {
-    if (made) scene.queue_destroy(*made);
+    // Nothing of a broken prefab stays behind in the running scene.
+    scene.discard(builder.made());
     scene.set_building(was_building);
     throw;
   }

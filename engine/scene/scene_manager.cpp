@@ -73,10 +73,20 @@ void SceneManager::begin_frame() {
     announce_pending_ = false;
     for (auto& listener : listeners_) listener(Engine::get().scene());
   }
-  for (auto& load : loads_)
-    if (!load->read_ && load->reading_.valid() &&
-        load->reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+  // The file is read on a worker while the rest of the frame runs; the next
+  // frame waits for it, so every run reaches 0.9 and switches on the same frame.
+  for (auto& load : loads_) {
+    if (load->read_ || load->failed_) continue;
+    try {
+      load->built_ = build_scene(load->reading_.get(), load->build_index);
       load->read_ = true;
+    } catch (const SceneLoadError& e) {
+      last_error_ = e.what();
+      warn(last_error_);
+      load->failed_ = true;
+    }
+  }
+  std::erase_if(loads_, [](const auto& load) { return load->failed_; });
 }
 
 void SceneManager::end_frame() {
@@ -84,14 +94,8 @@ void SceneManager::end_frame() {
     auto load = loads_[i];
     if (!load->read_ || !load->allow_scene_activation) continue;
     loads_.erase(loads_.begin() + static_cast<long>(i));
-    try {
-      activate(build_scene(load->reading_.get(), load->build_index));
-      load->done_ = true;
-    } catch (const SceneLoadError& e) {
-      last_error_ = e.what();
-      warn(last_error_);
-      load->failed_ = true;
-    }
+    activate(std::move(load->built_));
+    load->done_ = true;
     return;  // one switch per frame
   }
 }

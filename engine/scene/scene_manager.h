@@ -15,7 +15,8 @@ namespace engine {
 
 class AsyncSceneLoad {
  public:
-  // 0..0.9 while reading; stays at 0.9 until the switch is allowed; 1 once the scene is active.
+  // 0 while reading; 0.9 once the scene is read and built, until the switch is
+  // allowed; 1 once it is active.
   float progress() const;
   bool is_done() const { return done_; }
   bool failed() const { return failed_; }
@@ -24,6 +25,7 @@ class AsyncSceneLoad {
  private:
   friend class SceneManager;
   std::future<SceneDocument> reading_;
+  std::unique_ptr<Scene> built_;  // held until the switch is allowed
   int build_index = 0;
   bool read_ = false;
   bool done_ = false;

@@ -18,6 +18,16 @@ struct Clock {
 // Tolerance when comparing a deadline with the clock, so that a call due at
 // 13 s runs on the frame whose accumulated time is 13 s.
 constexpr double kDeadlineEpsilon = 1e-7;
+// Scaled frame times are floats, so their sum drifts from the exact time by up
+// to three float roundings (3 x 2^-24) of the time waited: at time scale 0.01 a
+// 13 s wait is 78000 frames that add up to 1.4e-7 s short of it.
+constexpr double kDeadlineRelativeEpsilon = 2.5e-7;
+
+// True once `now` has reached a deadline that was set `wait` seconds before it.
+inline bool deadline_reached(double now, double deadline, double wait) {
+  const double tolerance = kDeadlineEpsilon + (wait > 0.0 ? wait : 0.0) * kDeadlineRelativeEpsilon;
+  return now + tolerance >= deadline;
+}
 
 namespace Time {
 float delta_time();

@@ -21,10 +21,14 @@ bool Routine::ready() const {
   const WaitState& w = handle_.promise().wait;
   const Clock& c = Engine::get().clock();
   switch (w.kind) {
-    case WaitKind::none: return true;
-    case WaitKind::scaled_seconds: return c.time + kDeadlineEpsilon >= w.deadline;
-    case WaitKind::real_seconds: return c.real_time + kDeadlineEpsilon >= w.deadline;
-    case WaitKind::next_frame: return c.frame > w.frame;
+    case WaitKind::none:
+      return true;
+    case WaitKind::scaled_seconds:
+      return deadline_reached(c.time, w.deadline, w.seconds);
+    case WaitKind::real_seconds:
+      return deadline_reached(c.real_time, w.deadline, w.seconds);
+    case WaitKind::next_frame:
+      return c.frame > w.frame;
   }
   return false;
 }
@@ -41,6 +45,7 @@ void TimedWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
   WaitState& w = h.promise().wait;
   w.kind = kind;
   w.frame = c.frame;
+  w.seconds = seconds;
   if (kind == WaitKind::scaled_seconds) w.deadline = c.time + seconds;
   if (kind == WaitKind::real_seconds) w.deadline = c.real_time + seconds;
 }

@@ -13,6 +13,7 @@ enum class WaitKind { none, scaled_seconds, real_seconds, next_frame };
 struct WaitState {
   WaitKind kind = WaitKind::none;
   double deadline = 0.0;
+  double seconds = 0.0;  // length of the wait, for the deadline tolerance
   unsigned long long frame = 0;
 };
 
@@ -57,8 +58,14 @@ struct TimedWait {
   void await_resume() const noexcept {}
 };
 
-inline TimedWait wait_seconds(double seconds) { return {WaitKind::scaled_seconds, seconds}; }
-inline TimedWait wait_realtime(double seconds) { return {WaitKind::real_seconds, seconds}; }
-inline TimedWait next_frame() { return {WaitKind::next_frame, 0.0}; }
+inline TimedWait wait_seconds(double seconds) {
+  return {WaitKind::scaled_seconds, seconds};
+}
+inline TimedWait wait_realtime(double seconds) {
+  return {WaitKind::real_seconds, seconds};
+}
+inline TimedWait next_frame() {
+  return {WaitKind::next_frame, 0.0};
+}
 
 }  // namespace engine

@@ -4,13 +4,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/time/clock.h"
 #include "engine/reflect/registry.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 
-void Scheduler::schedule(Component& target, std::string_view method, double due_time) {
-  calls_.push_back({target.weak_from_this(), std::string(method), due_time, next_seq_++});
+void Scheduler::schedule(Component& target, std::string_view method, double due_time, double wait) {
+  calls_.push_back({target.weak_from_this(), std::string(method), due_time, wait, next_seq_++});
 }
 
 void Scheduler::cancel(const Component& target, std::string_view method) {
@@ -23,8 +23,7 @@ void Scheduler::cancel(const Component& target, std::string_view method) {
 int Scheduler::pending(const Component& target, std::string_view method) const {
   return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
     auto t = c.target.lock();
-    return t && t.get() == &target && component_alive(*t) &&
-           (method.empty() || c.method == method);
+    return t && t.get() == &target && component_alive(*t) && (method.empty() || c.method == method);
   }));
 }
 
@@ -33,7 +32,7 @@ void Scheduler::run_due(double now) {
   std::erase_if(calls_, [&](Call& c) {
     auto t = c.target.lock();
     if (!t || !component_alive(*t)) return true;  // its object is gone: dropped
-    if (c.due > now + kDeadlineEpsilon) return false;
+    if (!deadline_reached(now, c.due, c.wait)) return false;
     due.push_back(std::move(c));
     return true;
   });

@@ -11,7 +11,8 @@ class Component;
 
 class Scheduler {
  public:
-  void schedule(Component& target, std::string_view method, double due_time);
+  // `wait` is how long before due_time the call was made (for the deadline tolerance).
+  void schedule(Component& target, std::string_view method, double due_time, double wait = 0.0);
   void cancel(const Component& target, std::string_view method);
   int pending(const Component& target, std::string_view method) const;
   // Calls everything due at `now`, earliest first, in scheduling order on ties.
@@ -23,6 +24,7 @@ class Scheduler {
     std::weak_ptr<Component> target;
     std::string method;
     double due;
+    double wait;
     unsigned long long seq;
   };
   std::vector<Call> calls_;

@@ -1,0 +1,109 @@
+// Finding objects and components in a scene, and the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "tests/engine/core/test_recorder.h"
+
+namespace busway_test {
+namespace {
+
+using engine::GameObject;
+
+class SceneQueryTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    root = &scene().create_object("Root");
+    child = &scene().create_object("Child", root);
+    hidden = &scene().create_object("Hidden", root);
+    under_hidden = &scene().create_object("Child", hidden);
+    hidden->set_active(false);
+    child->tag = "Player";
+    under_hidden->tag = "Player";
+    add_recorder(*root, "root");
+    add_recorder(*child, "child");
+    add_recorder(*child, "child_off", false);
+    add_recorder(*under_hidden, "hidden_child");
+    child->add_component<TestMarker>();
+  }
+  GameObject* root = nullptr;
+  GameObject* child = nullptr;
+  GameObject* hidden = nullptr;
+  GameObject* under_hidden = nullptr;
+};
+
+std::vector<std::string> labels(const std::vector<TestRecorder*>& recorders) {
+  std::vector<std::string> out;
+  for (const TestRecorder* r : recorders) out.push_back(r->label);
+  return out;
+}
+
+TEST_F(SceneQueryTest, FindLooksAtActiveObjectsByNameOrPathFromARoot) {
+  EXPECT_EQ(scene().find("Child"), child);
+  EXPECT_EQ(scene().find("Root/Child"), child);
+  EXPECT_EQ(scene().find("Root/Hidden"), nullptr);
+  EXPECT_EQ(scene().find("Root/Hidden/Child"), nullptr);
+  EXPECT_EQ(scene().find("Child/Nothing"), nullptr);
+  EXPECT_EQ(scene().find_any("Root/Hidden/Child"), under_hidden);
+  EXPECT_EQ(scene().find_any("Hidden"), hidden);
+  EXPECT_EQ(scene().find_all_named("Child"), (std::vector<GameObject*>{child, under_hidden}));
+  EXPECT_EQ(scene().roots(), std::vector<GameObject*>{root});
+}
+
+TEST_F(SceneQueryTest, TagsMatchActiveObjectsOnly) {
+  EXPECT_EQ(scene().find_with_tag("Player"), child);
+  EXPECT_EQ(scene().find_all_with_tag("Player"), std::vector<GameObject*>{child});
+  hidden->set_active(true);
+  EXPECT_EQ(scene().find_all_with_tag("Player"), (std::vector<GameObject*>{child, under_hidden}));
+  EXPECT_EQ(scene().find_with_tag("Untagged"), root);
+}
+
+TEST_F(SceneQueryTest, ComponentQueriesSkipInactiveAndDisabledUnlessAsked) {
+  EXPECT_EQ(labels(scene().find_components<TestRecorder>()),
+            (std::vector<std::string>{"root", "child"}));
+  EXPECT_EQ(labels(scene().find_components<TestRecorder>(true)),
+            (std::vector<std::string>{"root", "child", "child_off", "hidden_child"}));
+  EXPECT_EQ(labels(root->get_components_in_children<TestRecorder>()),
+            (std::vector<std::string>{"root", "child", "child_off"}));
+  EXPECT_EQ(labels(root->get_components_in_children<TestRecorder>(true)),
+            (std::vector<std::string>{"root", "child", "child_off", "hidden_child"}));
+  EXPECT_EQ(under_hidden->get_component_in_parent<TestMarker>(), nullptr);
+  EXPECT_EQ(child->get_component_in_parent<TestRecorder>()->label, "child");
+  EXPECT_EQ(hidden->get_component_in_parent<TestRecorder>()->label, "root");
+}
+
+TEST_F(SceneQueryTest, ComponentsAreFoundByTheirRegisteredName) {
+  EXPECT_EQ(child->get_component("TestMarker"), child->get_component<TestMarker>());
+  EXPECT_EQ(child->get_component("TestRecorder"), child->get_component<TestRecorder>());
+  EXPECT_EQ(child->get_component("Nothing"), nullptr);
+  EXPECT_EQ(child->get_component<TestMarker>()->type_name(), "TestMarker");
+}
+
+TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("busway_log_test_" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(file);
+  engine::set_log_to_stderr(false);
+  engine::set_log_file(file);
+  const size_t before = engine::logged_lines().size();
+  engine::log_line("win game");
+  engine::warn("something odd");
+  engine::set_log_to_stderr(true);
+
+  ASSERT_EQ(engine::logged_lines().size(), before + 1) << "warnings are not game lines";
+  EXPECT_EQ(engine::logged_lines().back(), "win game");
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "win game\nwarning: something odd\n");
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace busway_test

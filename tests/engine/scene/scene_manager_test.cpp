@@ -1,0 +1,169 @@
+// The build list and scene changes: at once, at the end of a frame, or read in
+// the background with a progress value and a held switch.
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/reflect/registry.h"
+#include "engine/scene/content.h"
+#include "engine/scene/load_scene_after.h"
+#include "tests/engine/core/test_recorder.h"
+
+namespace busway_test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SceneManager;
+using Calls = std::vector<std::string>;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBasic = 0, kMenu = 1, kBroken = 2;
+
+class SceneManagerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    saved_content_ = engine::content_dir();
+    engine::set_content_dir(BUSWAY_TEST_DATA);
+    manager().load_build_list("build.json");
+    manager().on_scene_loaded([this](engine::Scene& s) { loaded.push_back(s.name()); });
+    // The game runs in a scene of its own to start with.
+    auto current = std::make_unique<engine::Scene>("Current", 7);
+    add_recorder(current->create_object("Old"), "old");
+    game().replace_scene(std::move(current));
+    calls().clear();
+  }
+  void TearDown() override {
+    engine::set_content_dir(saved_content_);
+    EngineTest::TearDown();
+  }
+  static SceneManager& manager() { return SceneManager::get(); }
+
+  std::vector<std::string> loaded;
+
+ private:
+  fs::path saved_content_;
+};
+
+TEST_F(SceneManagerTest, BuildListNamesTheScenesInOrder) {
+  ASSERT_EQ(manager().scene_count(), 4);
+  EXPECT_EQ(manager().scene_path(kMenu), fs::path(BUSWAY_TEST_DATA) / "scenes/menu.json");
+  EXPECT_EQ(manager().active_index(), 7);
+  EXPECT_EQ(manager().active_name(), "Current");
+
+  try {
+    manager().load_build_list("scenes/basic.json");
+    ADD_FAILURE() << "a scene file is not a build list";
+  } catch (const engine::SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("expected {\"scenes\": [...]}"), std::string::npos);
+  }
+}
+
+TEST_F(SceneManagerTest, LoadingOutsideAFrameSwitchesAtOnce) {
+  EXPECT_TRUE(manager().load_scene(kMenu));
+  EXPECT_EQ(manager().active_index(), kMenu);
+  EXPECT_EQ(manager().active_name(), "TestMenu");
+  EXPECT_EQ(loaded, Calls{"TestMenu"});
+  EXPECT_EQ(calls(), (Calls{"old.on_disable", "old.on_destroy", "menu.awake", "menu.on_enable"}));
+}
+
+TEST_F(SceneManagerTest, LoadingDuringAFrameSwitchesAtItsEnd) {
+  game().frame(kFrame);
+  scene().find("Old")->get_component<TestRecorder>()->actions["update"] = [](TestRecorder&) {
+    SceneManager::get().load_scene(kMenu);
+  };
+  calls().clear();
+  game().frame(kFrame);
+  EXPECT_EQ(calls(), (Calls{"old.fixed_update", "old.update", "old.late_update", "old.on_disable",
+                            "old.on_destroy", "menu.awake", "menu.on_enable"}));
+  EXPECT_EQ(manager().active_name(), "TestMenu");
+
+  calls().clear();
+  game().frame(kFrame);
+  EXPECT_EQ(loaded, Calls{"TestMenu"});
+  // Physics time starts afresh with a scene: 1/60 s is not yet a fixed step.
+  EXPECT_EQ(calls(), (Calls{"menu.start", "menu.update", "menu.late_update"}));
+}
+
+TEST_F(SceneManagerTest, ABadIndexOrABrokenSceneKeepsTheCurrentScene) {
+  EXPECT_FALSE(manager().load_scene(9));
+  EXPECT_EQ(manager().last_error(), "no scene at build index 9");
+  EXPECT_FALSE(manager().load_scene(-1));
+
+  EXPECT_FALSE(manager().load_scene(kBroken));
+  const std::string& error = manager().last_error();
+  EXPECT_NE(
+      error.find("broken_late.json: object 'b': TestRecorder.target: no object with id 'ghost'"),
+      std::string::npos)
+      << error;
+  EXPECT_EQ(manager().active_name(), "Current");
+  EXPECT_TRUE(loaded.empty());
+  game().frame(kFrame);
+  EXPECT_EQ(calls(), (Calls{"old.start", "old.update", "old.late_update"}))
+      << "nothing of the broken scene was created, the current one runs on";
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadHeldAtNinetyPercentUntilAllowed) {
+  auto load = manager().load_scene_async(kMenu);
+  load->allow_scene_activation = false;
+  EXPECT_EQ(load->progress(), 0.0f);
+  EXPECT_FALSE(load->is_done());
+
+  game().frame(kFrame);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  game().frames(30, kFrame);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(load->is_done());
+  EXPECT_EQ(manager().active_name(), "Current");
+  EXPECT_TRUE(TestRecorder::labels_of("awake").empty()) << "held scene is built, not created";
+
+  calls().clear();
+  load->allow_scene_activation = true;
+  game().frame(kFrame);
+  EXPECT_TRUE(load->is_done());
+  EXPECT_FALSE(load->failed());
+  EXPECT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(manager().active_name(), "TestMenu");
+  EXPECT_EQ(manager().active_index(), kMenu);
+  EXPECT_EQ(calls(), (Calls{"old.fixed_update", "old.update", "old.late_update", "old.on_disable",
+                            "old.on_destroy", "menu.awake", "menu.on_enable"}));
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadAllowedFromTheStartSwitchesOnTheNextFrame) {
+  auto load = manager().load_scene_async(kBasic);
+  game().frame(kFrame);
+  EXPECT_TRUE(load->is_done());
+  EXPECT_EQ(manager().active_name(), "Basic");
+  game().frame(kFrame);
+  EXPECT_EQ(loaded, Calls{"Basic"});
+}
+
+TEST_F(SceneManagerTest, BrokenBackgroundLoadFailsAndTheCurrentSceneStays) {
+  auto broken = manager().load_scene_async(kBroken);
+  auto missing = manager().load_scene_async(12);
+  EXPECT_TRUE(missing->failed());
+  game().frame(kFrame);
+  EXPECT_TRUE(broken->failed());
+  EXPECT_FALSE(broken->is_done());
+  EXPECT_NE(manager().last_error().find("broken_late.json"), std::string::npos);
+  game().frames(3, kFrame);
+  EXPECT_EQ(manager().active_name(), "Current");
+  EXPECT_TRUE(TestRecorder::labels_of("awake").empty());
+}
+
+TEST_F(SceneManagerTest, LoadSceneAfterSwitchesOnceItsDelayHasPassed) {
+  auto splash = std::make_unique<engine::Scene>("Splash", 0);
+  auto& after = splash->create_object("Loader").add_component<engine::LoadSceneAfter>();
+  after.build_index = kMenu;
+  after.seconds = 1.5f;
+  game().replace_scene(std::move(splash));
+
+  // Its start runs on frame 1 (t = 1/60 s), so the call is due at 1/60 + 1.5 s: frame 91.
+  game().frames(90, kFrame);
+  EXPECT_EQ(manager().active_name(), "Splash");
+  game().frame(kFrame);
+  EXPECT_EQ(manager().active_name(), "TestMenu");
+}
+
+}  // namespace
+}  // namespace busway_test
