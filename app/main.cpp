@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options->screenshot) return busway::run_screenshot(*options);
   if (options->script) {
     engine::Application::set_headless(true);
     busway::ScriptResult result = busway::run_qa_script(*options->script);

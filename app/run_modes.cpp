@@ -1,34 +1,125 @@
 #include "app/run_modes.h"
 
 #include <iostream>
+#include <memory>
 
+#include "app/qa_script.h"
+#include "app/shortcuts.h"
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/app/screenshot.h"
+#include "engine/app/window.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/gl_ui_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace busway {
 namespace {
+
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kDemoFrames = 60 * 30;
+constexpr int kScreenshotFrames = 30;
+
+// The window, its renderers and its input, for as long as a windowed run lasts.
+struct WindowedGame {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::SdlInput> input;
+
+  // GL objects must go while their context still exists.
+  ~WindowedGame() { engine::Engine::reset(); }
+
+  static std::unique_ptr<WindowedGame> open(const Options& options, bool hidden) {
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.hidden = hidden;
+    std::string error;
+    auto game = std::make_unique<WindowedGame>();
+    game->window = engine::Window::open(wo, &error);
+    if (!game->window) {
+      engine::warn("no window: " + error);
+      return nullptr;
+    }
+    engine::Application::set_headless(false);
+    engine::UiSystem::get();  // made before the renderer, so the UI pass finds it
+    engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());
+    game->input = std::make_unique<engine::SdlInput>();
+    engine::Window* w = game->window.get();
+    engine::SdlInput* in = game->input.get();
+    w->on_event = [w, in](const SDL_Event& e) { in->handle(e, w->height()); };
+    return game;
+  }
+};
+
+void start_sound(bool headless) {
+  engine::synth::register_clips();
+  if (!headless) engine::AudioSystem::get().set_backend(engine::open_audio_backend());
+}
+
 }  // namespace
 
 int run_headless_demo(const Options& options) {
   engine::Application::set_headless(true);
+  start_sound(true);
   auto& scenes = engine::SceneManager::get();
   if (!scenes.load_scene(options.start_scene)) return 1;
   std::cerr << "busway: headless demo, scene '" << scenes.active_name() << "'\n";
   engine::Engine& e = engine::Engine::get();
   const int frames = options.frames >= 0 ? options.frames : kDemoFrames;
-  for (int i = 0; i < frames && !e.quit_requested(); ++i) e.frame(kFrame);
+  for (int i = 0; i < frames && !e.quit_requested(); ++i) {
+    e.frame(kFrame);
+    apply_shortcuts();
+  }
   std::cerr << "busway: ran " << frames << " frames, ended in scene '" << scenes.active_name()
             << "'\n";
   return 0;
 }
 
 int run_windowed(const Options& options) {
-  std::cerr << "busway: no window backend yet; running the headless demo\n";
-  return run_headless_demo(options);
+  auto game = WindowedGame::open(options, false);
+  if (!game) {
+    std::cerr << "busway: no display; running the headless demo\n";
+    return run_headless_demo(options);
+  }
+  start_sound(false);
+  if (!engine::SceneManager::get().load_scene(options.start_scene)) return 1;
+  while (game->window->run_frame()) apply_shortcuts();
+  return 0;
+}
+
+int run_screenshot(const Options& options) {
+  auto game = WindowedGame::open(options, true);
+  if (!game) {
+    std::cerr << "busway: cannot render a screenshot without OpenGL (try SDL_VIDEODRIVER=offscreen)\n";
+    return 1;
+  }
+  start_sound(true);
+  engine::Engine& e = engine::Engine::get();
+  if (options.script) {
+    ScriptResult result = run_qa_script(*options.script);
+    if (!result.passed) {
+      std::cerr << result.message << "\n";
+      return 1;
+    }
+  } else if (!engine::SceneManager::get().load_scene(options.start_scene)) {
+    return 1;
+  }
+  const int frames = options.frames >= 0 ? options.frames : kScreenshotFrames;
+  for (int i = 0; i < frames; ++i) {
+    game->window->poll_events();
+    e.frame(kFrame);
+  }
+  if (frames == 0) e.frame(kFrame);  // something must have been drawn to capture it
+  if (!engine::capture_png(*options.screenshot)) return 1;
+  std::cerr << "busway: wrote " << options.screenshot->string() << "\n";
+  return 0;
 }
 
 int print_events(const std::filesystem::path& data_dir) {

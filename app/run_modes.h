@@ -9,6 +9,8 @@ namespace busway {
 int run_headless_demo(const Options& options);
 // Falls back to the headless demo when no display can be opened.
 int run_windowed(const Options& options);
+// Renders (with a hidden window) after the script or N frames and writes a PNG.
+int run_screenshot(const Options& options);
 int print_events(const std::filesystem::path& data_dir);
 
 }  // namespace busway

@@ -5,7 +5,7 @@ namespace engine {
 void Image::describe(TypeBuilder<Image>& t) {
   describe_graphic(t);
   t.field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("image_type", &Image::type)  // "type" names the component in scene files
       .field("fill_method", &Image::fill_method)
       .field("fill_amount", &Image::fill_amount_)
       .method("set_fill_amount", &Image::set_fill_amount);

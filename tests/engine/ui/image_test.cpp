@@ -66,7 +66,8 @@ TEST_F(ImageTest, TypeAndFillMethodLoadByName) {
   Image& gauge = image();
   test::MapContext ctx;
   const TypeInfo& info = *TypeRegistry::get().find("Image");
-  info.field("type")->load(gauge, "filled", ctx);
+  ASSERT_NE(info.field("image_type"), nullptr);
+  info.field("image_type")->load(gauge, "filled", ctx);
   info.field("fill_method")->load(gauge, "radial360", ctx);
   EXPECT_EQ(gauge.type, ImageType::filled);
   EXPECT_EQ(gauge.fill_method, FillMethod::radial360);
