@@ -2,6 +2,7 @@
 // each, checked pixel by pixel with a tolerance.
 #include "engine/render/gl/gl_renderer.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +59,7 @@ class GlRendererTest : public ::testing::Test {
   }
   ScreenImage draw() {
     Engine::get().frame(1.0 / 60.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return read_screen();
   }
   static void expect_near(glm::u8vec4 got, glm::vec3 want, const char* where, int tolerance = 24) {

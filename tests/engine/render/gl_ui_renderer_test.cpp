@@ -1,6 +1,7 @@
 // The UI drawn on the offscreen video driver over a black screen, one frame a check.
 #include "engine/ui/gl_ui_renderer.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,7 @@ class GlUiRendererTest : public ::testing::Test {
   }
   ScreenImage draw() {
     Engine::get().frame(1.0 / 60.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return read_screen();
   }
   // Counts pixels of the screen (y up, as UI rects are) in a rect brighter than black.
