@@ -18,7 +18,8 @@
 
 namespace engine {
 
-// How a shader draws: lit or not, textured or plain colour, opaque or blended.
+// How a shader draws. The diffuse ones tint the main texture by the colour and
+// light it; "Unlit/Texture" shows the texture as it is, "Unlit/Color" the colour alone.
 enum class ShaderKind { diffuse, transparent_diffuse, unlit_texture, unlit_color };
 
 // The shader names the renderer knows, and the kind each one draws as.

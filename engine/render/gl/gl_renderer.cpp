@@ -123,9 +123,9 @@ void GlRenderer::collect_items() {
     const glm::vec3 center(model * glm::vec4(local.center(), 1.0f));
     const float radius = glm::length(local.size()) * 0.5f * scale;
     if (r->materials.empty())
-      items_.push_back({r, &default_material(), &r->mesh, model, center, radius});
+      items_.push_back({&default_material(), &r->mesh, model, center, radius});
     for (const auto& m : r->materials)
-      items_.push_back({r, m ? m.get() : &default_material(), &r->mesh, model, center, radius});
+      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, center, radius});
   }
 }
 

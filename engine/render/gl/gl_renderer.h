@@ -18,7 +18,6 @@ namespace engine {
 
 class Camera;
 class Material;
-class MeshRenderer;
 struct SceneLook;
 
 namespace gl {
@@ -49,9 +48,8 @@ class GlRenderer : public System {
 
  private:
   struct Item {
-    const MeshRenderer* renderer;
     const Material* material;
-    const std::shared_ptr<Mesh>* mesh;
+    const std::shared_ptr<Mesh>* mesh;  // the renderer's, alive for the frame
     glm::mat4 model;
     glm::vec3 center;  // of the world bounding sphere
     float radius;
