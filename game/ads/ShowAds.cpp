@@ -49,7 +49,7 @@ std::string ShowAds::beacon_name(const std::string& prefix, int mode, int level)
   static const std::array<const char*, 5> words = {"new_citymode", "new_snowmode", "new_desertmode",
                                                    "new_parkingmode", "new_stuntmode"};
   if (mode < 0 || mode >= static_cast<int>(words.size())) return {};
-  // One-digit levels get "_0" before them, so names sort in level order.
+  // One-digit levels are padded to two digits after an underscore ("_07").
   const std::string word = std::string(words[static_cast<size_t>(mode)]) + (level > 9 ? "" : "_0");
   return prefix + word + std::to_string(level);
 }
