@@ -25,8 +25,6 @@ class AudioSource : public Component {
   bool is_playing() const { return voice_ >= 0; }
   // How many times play() started the clip; tests and QA scripts count sounds with it.
   int play_count() const { return play_count_; }
-  // Real seconds since the current sound started.
-  float playing_time() const { return playing_time_; }
 
   void on_enable() override;
   void on_disable() override;

@@ -22,13 +22,6 @@ void AudioSystem::add_playing(AudioSource& source) {
   playing_.push_back(source.weak_from_this());
 }
 
-int AudioSystem::playing_count() const {
-  int count = 0;
-  for (const auto& w : playing_)
-    if (auto c = w.lock(); c && static_cast<AudioSource&>(*c).is_playing()) ++count;
-  return count;
-}
-
 void AudioSystem::end_frame() {
   const float dt = Time::unscaled_delta_time();
   std::erase_if(playing_, [dt](const std::weak_ptr<Component>& w) {

@@ -21,7 +21,6 @@ class AudioSystem : public System {
   std::weak_ptr<AudioBackend> backend_handle() const { return backend_; }
 
   void add_playing(AudioSource& source);
-  int playing_count() const;
 
   void end_frame() override;
   void scene_unloaded() override;
