@@ -13,7 +13,11 @@
 // ]}
 //
 // Ids inside a prefab are local: "<instance id>/<local id>" from outside, the
-// bare local id from inside. An object without an id gets its name path.
+// bare local id from inside, so two instances never mix. An object without an
+// id gets its name path ("Street/Lamp"; inside a prefab, from below its root,
+// as override keys are written). Ids written in the file must be unique; a name
+// path shared by several objects is only an error when something refers to it.
+// Problems inside a prefab also name the instance that brought it in.
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
