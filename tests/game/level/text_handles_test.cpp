@@ -64,7 +64,8 @@ TEST_F(TextHandlesTest, WinningTheFirstLevelOfEachModeCreditsAndUnlocks) {
     EXPECT_EQ(*level_manager::current_level_of(mode), 1);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"new level unlocked"});
     for (int other = 0; other < 5; ++other) {
-      if (other != mode) EXPECT_EQ(pref(game::unlock_key(other)), 0) << "mode " << other;
+      if (other == mode) continue;
+      EXPECT_EQ(pref(game::unlock_key(other)), 0) << "mode " << other;
     }
   }
 }
