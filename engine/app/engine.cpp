@@ -37,14 +37,19 @@ Engine::Engine() : scene_(empty_scene()) {}
 Engine::~Engine() {
   // Components leave their systems as the scene goes, so the scene goes first.
   next_scene_.reset();
-  for (auto& s : systems_) s->scene_unloading();
+  each_system([&](System& s) { s.scene_unloading(); });
   scene_->destroy_all();
   scheduler_.clear();
   routines_.clear();
-  for (auto& s : systems_) s->scene_unloaded();
+  each_system([&](System& s) { s.scene_unloaded(); });
   scene_.reset();
   systems_by_type_.clear();
   while (!systems_.empty()) systems_.pop_back();
+}
+
+// By index: a hook may create a system, which joins the end of the list.
+void Engine::each_system(const std::function<void(System&)>& fn) {
+  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
 }
 
 void Engine::run_fixed_steps() {
@@ -60,7 +65,7 @@ void Engine::run_fixed_steps() {
     clock_.delta = clock_.fixed_step;
     scene_->run_starts();
     scene_->run_fixed_update();
-    for (auto& s : systems_) s->fixed_step(clock_.fixed_step);
+    each_system([&](System& s) { s.fixed_step(clock_.fixed_step); });
     clock_.in_fixed_step = false;
     clock_.delta = frame_delta;
   }
@@ -75,19 +80,19 @@ void Engine::frame(double real_dt) {
   clock_.real_time += real_dt;
   clock_.time += clock_.delta;
 
-  for (auto& s : systems_) s->begin_frame();
+  each_system([&](System& s) { s.begin_frame(); });
   scene_->run_starts();
   run_fixed_steps();
   scene_->run_starts();
   scene_->run_update();
-  for (auto& s : systems_) s->after_update();
+  each_system([&](System& s) { s.after_update(); });
   scheduler_.run_due(clock_.time);
   routines_.run_due();
   scene_->run_late_update();
-  for (auto& s : systems_) s->after_late_update();
-  for (auto& s : systems_) s->render();
+  each_system([&](System& s) { s.after_late_update(); });
+  each_system([&](System& s) { s.render(); });
   scene_->flush_destroyed();
-  for (auto& s : systems_) s->end_frame();
+  each_system([&](System& s) { s.end_frame(); });
   in_frame_ = false;
   if (next_scene_) switch_scene_now();
 }
@@ -103,9 +108,9 @@ void Engine::replace_scene(std::unique_ptr<Scene> scene) {
 
 void Engine::switch_scene_now() {
   std::unique_ptr<Scene> incoming = std::move(next_scene_);
-  for (auto& s : systems_) s->scene_unloading();
+  each_system([&](System& s) { s.scene_unloading(); });
   scene_->destroy_all();
-  for (auto& s : systems_) s->scene_unloaded();
+  each_system([&](System& s) { s.scene_unloaded(); });
   scene_ = std::move(incoming);
   fixed_accumulator_ = 0.0;
   scene_->finish_building();

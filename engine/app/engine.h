@@ -1,6 +1,7 @@
 #pragma once
 // The running game: the clock, the active scene, delayed calls, routines and
 // the systems (physics, tweens, UI, rendering) stepped in a fixed frame order.
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -74,6 +75,7 @@ class Engine {
 
  private:
   void run_fixed_steps();
+  void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
 
   Clock clock_;
