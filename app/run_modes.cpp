@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "adservice/event_log.h"
 #include "app/qa_script.h"
 #include "app/shortcuts.h"
 #include "engine/app/application.h"
@@ -97,7 +98,8 @@ int run_windowed(const Options& options) {
 int run_screenshot(const Options& options) {
   auto game = WindowedGame::open(options, true);
   if (!game) {
-    std::cerr << "busway: cannot render a screenshot without OpenGL (try SDL_VIDEODRIVER=offscreen)\n";
+    std::cerr
+        << "busway: cannot render a screenshot without OpenGL (try SDL_VIDEODRIVER=offscreen)\n";
     return 1;
   }
   start_sound(true);
@@ -123,8 +125,7 @@ int run_screenshot(const Options& options) {
 }
 
 int print_events(const std::filesystem::path& data_dir) {
-  std::cerr << "busway: no events recorded in " << data_dir.string() << "\n";
-  return 0;
+  return adservice::print_event_report(std::cout, data_dir / "events.jsonl");
 }
 
 }  // namespace busway
