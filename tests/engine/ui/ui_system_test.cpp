@@ -104,6 +104,30 @@ TEST_F(UiSystemTest, AClickIsDownAndUpOnTheSameInteractableButton) {
   EXPECT_EQ(clicks(), 0);
 }
 
+TEST_F(UiSystemTest, ACornerButtonIsHitWhereItIsDrawnAtEveryWindowSize) {
+  // A pause button 20 units in from the top-right corner, 100 units square.
+  Button& button = make_button(*canvas, "Pause", {0, 0});
+  auto& rect = *button.game_object()->get_component<RectTransform>();
+  rect.anchor_min = rect.anchor_max = rect.pivot = {1, 1};
+  rect.anchored_position = {-20, -20};
+  rect.size_delta = {100, 100};
+  const Canvas& c = *canvas->get_component<Canvas>();
+  for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2400, 1080)}) {
+    ui.set_screen_size(screen);
+    const float s = c.scale_factor(screen);
+    // Near its inner corner, where an unscaled layout would have no button.
+    const glm::vec2 centre = screen - glm::vec2(110.0f * s);
+    target->calls.clear();
+    ui.pointer_down(centre);
+    ui.pointer_up(centre);
+    EXPECT_EQ(clicks(), 1) << screen.x << "x" << screen.y;
+    const glm::vec2 left_of_it = centre - glm::vec2(20.0f * s, 0.0f);
+    ui.pointer_down(left_of_it);
+    ui.pointer_up(left_of_it);
+    EXPECT_EQ(clicks(), 1) << "beside the button at " << screen.x << "x" << screen.y;
+  }
+}
+
 TEST_F(UiSystemTest, ButtonStateFollowsThePointer) {
   Button& button = make_button(*canvas, "Pause", {100, 100});
   EXPECT_EQ(button.state(), SelectionState::normal);
