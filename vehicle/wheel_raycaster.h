@@ -1,0 +1,27 @@
+#pragma once
+// Internal to the vehicle: the rays under the wheels. They hit what the bus
+// stands on, never the bus itself nor trigger volumes. Boxes (the ground,
+// roads, ramps) are hit exactly: Bullet's own convex ray test drifts by
+// decimetres on a box a few hundred metres long, which would sink the bus.
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+class btCollisionObject;
+class btCollisionWorld;
+
+namespace vehicle {
+
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  explicit WheelRaycaster(const btCollisionObject& chassis) : chassis_(chassis) {}
+
+  btCollisionWorld* world = nullptr;
+
+  // The object hit (the vehicle treats every ground as fixed), or nullptr.
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+
+ private:
+  const btCollisionObject& chassis_;
+};
+
+}  // namespace vehicle
