@@ -128,10 +128,6 @@ bool RaycastChassis::in_contact(int wheel) const {
   return vehicle_->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
 }
 
-float RaycastChassis::suspension_length(int wheel) const {
-  return vehicle_->getWheelInfo(wheel).m_raycastInfo.m_suspensionLength;
-}
-
 void RaycastChassis::step(float dt) {
   if (!drivable_() || body_.isStaticOrKinematicObject() || !body_.isInWorld()) return;
   // A sleeping body would ignore the wheel impulses, so a car never sleeps.
@@ -181,7 +177,10 @@ void RaycastChassis::apply_anti_roll(float dt) {
 }
 
 void RaycastChassis::apply_resistance(float dt) {
-  const btVector3 velocity = body_.getLinearVelocity();
+  // Along the ground only: the suspension's own push is no motion to resist.
+  const btVector3 up = body_.getWorldTransform().getBasis().getColumn(1);
+  btVector3 velocity = body_.getLinearVelocity();
+  velocity -= up * velocity.dot(up);
   const float speed = velocity.length();
   if (speed < kResistanceMinSpeed || body_.getInvMass() <= 0.0f) return;
   const float mass = 1.0f / body_.getInvMass();

@@ -62,7 +62,6 @@ class RaycastChassis {
   // The wheel's pose in the body's space: suspension, steering and roll.
   WheelPose wheel_pose_local(int wheel) const;
   bool in_contact(int wheel) const;
-  float suspension_length(int wheel) const;
 
  private:
   class Action;

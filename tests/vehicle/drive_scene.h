@@ -1,6 +1,7 @@
 #pragma once
 // A bus from the shipped prefabs on a flat static ground box, driven through
 // the input actions as a script would.
+#include <cmath>
 #include <string>
 
 #include "engine/app/engine.h"
