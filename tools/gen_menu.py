@@ -7,6 +7,7 @@ MODES = ["City", "Snow", "Desert", "Parking", "Stunt"]
 MODE_COLOURS = [[0.95, 0.55, 0.15, 1], [0.45, 0.75, 0.95, 1], [0.9, 0.75, 0.35, 1],
                 [0.35, 0.8, 0.45, 1], [0.8, 0.35, 0.85, 1]]
 LEVELS = 7
+GAMEPLAY_SCENE = 2  # build index
 
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):
@@ -33,6 +34,30 @@ def button(id_, text, pos, size, colour, target, component, method, arg=None):
         "children": [label(id_ + "Label", text, (0, 0), size, 30, (0.1, 0.1, 0.15, 1))]}
 
 
+def loading_panel(id_, name, scene_number):
+    """A full-screen panel, hidden until activated, that loads a scene behind a progress bar."""
+    full = {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
+            "anchored_position": [0, 0], "size_delta": [0, 0]}
+    percent = label(id_ + "Percent", "Loading: 0%", (0, -80), (400, 50), 32)
+    percent["name"] = "Percent"
+    percent["components"].append({"type": "Loadper"})
+    title = label(id_ + "Title", "Loading...", (0, 90), (800, 90), 56)
+    title["name"] = "Title"
+    return {"id": id_, "name": name, "active": False, "components": [
+        {"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 10}, full,
+        {"type": "Image", "colour": [0.08, 0.13, 0.22, 1]},
+        {"type": "loading_with_scene", "scene_number": scene_number, "slider_": id_ + "Slider",
+         "load_scene": True}], "children": [
+        title,
+        {"id": id_ + "Slider", "name": "Progress", "components": [
+            rect((0.5, 0.5), (0, -10), (720, 36)),
+            {"type": "Image", "colour": [0, 0, 0, 0.6]},
+            {"type": "Slider", "interactable": False, "fill_rect": id_ + "Fill"}], "children": [
+            {"id": id_ + "Fill", "name": "Fill", "components": [
+                full, {"type": "Image", "colour": [1, 0.8, 0.2, 1], "raycast_target": False}]}]},
+        percent]}
+
+
 def menu():
     ui = [{"id": "background", "name": "Background", "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
@@ -47,18 +72,19 @@ def menu():
     for n in range(LEVELS):
         ui.append(button(f"Level{n + 1}", str(n + 1), (-360 + n * 120, -100), (100, 80),
                          [0.95, 0.95, 0.95, 1], "level_screen", "level_manager", "load_level", n))
-    ui.append(button("Play", "DRIVE", (0, -240), (320, 100), [1, 0.8, 0.2, 1],
-                     "play_loader", "LoadSceneAfter", "load_now"))
+    play = button("Play", "DRIVE", (0, -240), (320, 100), [1, 0.8, 0.2, 1],
+                  "Play", "ActivateObject", "activate")
+    play["components"].append({"type": "ActivateObject", "target": "play_loading"})
+    ui.append(play)
     return {"name": "Menu", "objects": [
         {"id": "mode_screen", "name": "ModeScreen", "components": [{"type": "mode_selection"}]},
         {"id": "level_screen", "name": "LevelScreen", "components": [{"type": "level_manager"}]},
         {"id": "garage", "name": "Garage", "components": [{"type": "Bus_selection"}]},
-        {"id": "play_loader", "name": "PlayLoader", "comment": "disabled: it loads only when asked",
-         "components": [{"type": "LoadSceneAfter", "enabled": False, "build_index": 2}]},
         {"id": "menu_canvas", "name": "MenuCanvas", "components": [
             {"type": "Canvas", "reference_resolution": [1280, 720]},
             {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
-             "anchored_position": [0, 0], "size_delta": [0, 0]}], "children": ui}]}
+             "anchored_position": [0, 0], "size_delta": [0, 0]}], "children": ui},
+        loading_panel("play_loading", "PlayLoading", GAMEPLAY_SCENE)]}
 
 
 if __name__ == "__main__":

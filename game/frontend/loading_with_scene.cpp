@@ -1,0 +1,66 @@
+#include "game/frontend/loading_with_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/clock.h"
+#include "engine/ui/slider.h"
+
+namespace {
+
+// The loader reports 0.9 once the scene is ready and only waits for the switch.
+constexpr float kReadyProgress = 0.9f;
+constexpr double kPanelSeconds = 4.0;
+constexpr float kPanelFillPerSecond = 0.13f;
+
+}  // namespace
+
+engine::Slider* loading_with_scene::slider() const {
+  engine::GameObject* carrier = slider_.get();
+  return carrier ? carrier->get_component<engine::Slider>() : nullptr;
+}
+
+void loading_with_scene::on_enable() {
+  // The panel may be opened from a paused or slowed level.
+  engine::Time::set_time_scale(1.0f);
+  if (engine::Slider* s = slider()) s->set_value(0.0f);
+  scene_load_.reset();
+  start_routine(load_scene ? "loading_scene" : "opening_panel");
+}
+
+void loading_with_scene::update() {
+  if (load_scene) return;
+  if (engine::Slider* s = slider())
+    s->set_value(s->value() + engine::Time::delta_time() * kPanelFillPerSecond);
+}
+
+engine::Routine loading_with_scene::loading_scene() {
+  co_await engine::wait_realtime(1.0);
+  co_await engine::next_frame();
+  scene_load_ = engine::SceneManager::get().load_scene_async(scene_number);
+  scene_load_->allow_scene_activation = false;
+  // The switch to the new scene takes this panel with it, and this routine too.
+  while (!scene_load_->is_done() && !scene_load_->failed()) {
+    const float progress = scene_load_->progress();
+    if (engine::Slider* s = slider()) s->set_value(progress);
+    if (progress >= kReadyProgress) scene_load_->allow_scene_activation = true;
+    co_await engine::next_frame();
+  }
+}
+
+engine::Routine loading_with_scene::opening_panel() {
+  co_await engine::wait_seconds(kPanelSeconds);
+  engine::GameObject* panel = panel_on.get();
+  if (!panel) co_return;  // nothing to open: the loading panel stays up
+  panel->set_active(true);
+  game_object()->set_active(false);
+}
+
+REGISTER_COMPONENT(loading_with_scene, "loading_with_scene") {
+  t.field("scene_number", &loading_with_scene::scene_number)
+      .field("panel_on", &loading_with_scene::panel_on)
+      .field("slider_", &loading_with_scene::slider_)
+      .field("load_scene", &loading_with_scene::load_scene);
+  t.routine("loading_scene", &loading_with_scene::loading_scene)
+      .routine("opening_panel", &loading_with_scene::opening_panel);
+}
