@@ -23,7 +23,8 @@ bool parse_resolution(const char* text, int& w, int& h) {
 const char* usage() {
   return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
          "              [--windowed | --fullscreen] [--resolution WxH]\n"
-         "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n";
+         "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
+         "              [--trace FILE]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -49,12 +50,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     } else if (arg == "--events") {
       o.events_report = true;
     } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" ||
-               arg == "--screenshot") {
+               arg == "--screenshot" || arg == "--trace") {
       if (!(v = value())) return std::nullopt;
       if (arg == "--script") o.script = v;
       if (arg == "--log") o.log_file = v;
       if (arg == "--data-dir") o.data_dir = v;
       if (arg == "--screenshot") o.screenshot = v;
+      if (arg == "--trace") o.trace = v;
     } else if (arg == "--frames" || arg == "--scene") {
       if (!(v = value())) return std::nullopt;
       int n = 0;

@@ -16,7 +16,8 @@ struct Options {
   std::optional<std::filesystem::path> log_file;
   std::optional<std::filesystem::path> data_dir;
   std::optional<std::filesystem::path> screenshot;
-  bool fresh_data = false;  // start from an empty data directory (tests)
+  std::optional<std::filesystem::path> trace;  // the player bus's pose, four times a second
+  bool fresh_data = false;                     // start from an empty data directory (tests)
   bool events_report = false;
   int frames = -1;  // how many frames a screenshot or demo run lasts
   int start_scene = 0;

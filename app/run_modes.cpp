@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "adservice/event_log.h"
+#include "app/bus_trace.h"
 #include "app/qa_script.h"
 #include "app/shortcuts.h"
 #include "engine/app/application.h"
@@ -91,7 +93,12 @@ int run_windowed(const Options& options) {
   }
   start_sound(false);
   if (!engine::SceneManager::get().load_scene(options.start_scene)) return 1;
-  while (game->window->run_frame()) apply_shortcuts();
+  std::optional<BusTrace> trace;
+  if (options.trace) trace.emplace(*options.trace);
+  while (game->window->run_frame()) {
+    apply_shortcuts();
+    if (trace) trace->sample();
+  }
   return 0;
 }
 

@@ -1,8 +1,8 @@
 #include "app/shortcuts.h"
 
+#include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "game/level/Game_Manager.h"
-#include "engine/core/game_object.h"
 
 namespace busway {
 
@@ -11,7 +11,9 @@ void apply_shortcuts() {
   Game_Manager* level = Game_Manager::instance.get();
   if (!level || !level->alive() || !level->is_active_and_enabled()) return;
   // The countdown flag is also set by scripted moments, so the pause screens decide.
-  auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); };
+  auto shown = [](const engine::Ref<engine::GameObject>& o) {
+    return o && o->active_in_hierarchy();
+  };
   if (shown(level->pause_panel) || shown(level->pause_loading))
     level->resume_();
   else
