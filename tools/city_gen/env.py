@@ -285,13 +285,20 @@ def fuel_point():
             shape("Hose%d" % i, (0.86, y + 0.25 + 0.9, z + 0.25), cylinder(0.04, 1.1, 6),
                   mat((0.1, 0.1, 0.1))),
         ]
+    fascia = [box("FasciaFront", (-3.2, 7.05, 7.2), (9.9, 0.6, 0.2), mat(FUEL_ORANGE)),
+              box("FasciaBack", (-3.2, 7.05, -7.2), (9.9, 0.6, 0.2), mat(FUEL_ORANGE)),
+              box("FasciaRoad", (-8.15, 7.05, 0), (0.2, 0.6, 14.6), mat(FUEL_ORANGE)),
+              box("FasciaKerb", (1.75, 7.05, 0), (0.2, 0.6, 14.6), mat(FUEL_ORANGE))]
     canopy = obj("Canopy", children=[
         shape("PostA", (1.3, 3.5, -5.2), cylinder(0.28, 7.0, 10), mat(WHITE)),
         shape("PostB", (1.3, 3.5, 5.2), cylinder(0.28, 7.0, 10), mat(WHITE)),
-        box("Band", (-3.2, 7.0, 0), (9.8, 0.55, 14.4), mat(FUEL_ORANGE)),
-        box("Top", (-3.2, 7.45, 0), (9.6, 0.35, 14.2), mat(WHITE)),
-        box("LightA", (-3.2, 6.71, -3.5), (2.2, 0.04, 0.5), unlit((1, 1, 0.92))),
-        box("LightB", (-3.2, 6.71, 3.5), (2.2, 0.04, 0.5), unlit((1, 1, 0.92))),
+        box("Top", (-3.2, 7.1, 0), (9.7, 0.5, 14.2), mat(WHITE)),
+        # The ceiling reads as lit by the canopy's own lamps.
+        box("Ceiling", (-3.2, 6.84, 0), (9.6, 0.02, 14.1), unlit((0.86, 0.86, 0.84))),
+        box("LightA", (-3.2, 6.82, -3.5), (2.2, 0.03, 0.5), unlit((1, 1, 0.95))),
+        box("LightB", (-3.2, 6.82, 3.5), (2.2, 0.03, 0.5), unlit((1, 1, 0.95))),
+        box("LightC", (-3.2, 6.82, 0), (2.2, 0.03, 0.5), unlit((1, 1, 0.95))),
+        *fascia,
     ])
     kiosk = obj("Kiosk", (9.5, y, 0), children=[
         box("Walls", (0, 1.8, 0), (8, 3.6, 10), mat((0.96, 0.96, 0.94))),

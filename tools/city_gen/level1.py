@@ -23,7 +23,7 @@ Z_ROADS = {-50.0: (-EDGE, EDGE), 80.0: (-EDGE, EDGE)}  # z: (x from, x to)
 
 START = (-57.0, 0.6, -140.0)
 STOP1 = (-54.0, 40.0)   # kerb point on the west avenue's east side; traffic north
-STOP2 = (30.0, 74.0)    # kerb point on the north street's south side; traffic east
+STOP2 = (26.0, 74.0)    # kerb point on the north street's south side; traffic east
 FUEL = (54.0, 20.0)     # kerb point on the east avenue's west side; traffic south
 DEPOT = (60.0, -90.0)   # road centre in front of the gate; traffic south
 YARD = (38.0, 82.0, -146.0, -100.0)  # x0, x1, z0, z1 behind the gate
@@ -279,6 +279,12 @@ class City:
         self.keep_clear(FUEL[0] - 18, FUEL[0], FUEL[1] - 12, FUEL[1] + 14)
         group.append(box("Forecourt", (FUEL[0] - 11, env.KERB + 0.01, FUEL[1]), (14, 0.02, 24),
                          mat((0.80, 0.80, 0.78))))
+        # The camera circles the bus while it refuels and at the depot: open ground around both,
+        # from the kerb to the lawn's far side.
+        for kerb_x, far_x, z0, z1 in ((66.0, 84.0, FUEL[1] - 16, FUEL[1] + 16),
+                                      (54.0, 36.0, DEPOT[1] - 10, DEPOT[1] + 16),
+                                      (66.0, 84.0, DEPOT[1] - 10, DEPOT[1] + 16)):
+            self.open_ground(kerb_x, far_x, z0, z1, group)
         # Past the fuel point the marker moves on to the depot.
         group.append(obj("FuelDone", (60, 2, FUEL[1] - 16), id="fuel_done", components=[
             trigger((12, 4, 3)),
@@ -299,6 +305,23 @@ class City:
                                   overrides=over))
             self.keep_clear(px - 5, px + 5, pz - 5, pz + 5, build=False)
         self.add(obj("Route", children=group))
+
+    def open_ground(self, kerb_x, far_x, z0, z1, group):
+        """A lawn with low hedges behind the pavement where nothing tall stands, so the
+        camera circling the bus passes nothing."""
+        self.keep_clear(min(kerb_x, far_x), max(kerb_x, far_x), z0, z1)
+        side = 1 if far_x > kerb_x else -1
+        near_x = kerb_x + side * (WALK + 0.5)
+        w, d = abs(far_x - near_x), z1 - z0
+        cx, cz = (near_x + far_x) / 2, (z0 + z1) / 2
+        group.append(instance(ENV + "lawn.json", (cx, env.KERB + 0.05, cz),
+                              name=self.name("OpenLawn"), scale=(w, 0.1, d), overrides={
+                                  "": {"components": {"MeshRenderer": {"materials": [
+                                      mat((0.8, 0.95, 0.75), texture="grass",
+                                          tiling=(w / 6, d / 6), inline=True)]}}}}))
+        for k in range(int(d // 7)):
+            group.append(instance(ENV + "hedge.json", (cx, env.KERB + 0.1, z0 + 3.5 + 7 * k),
+                                  90, name=self.name("OpenHedge")))
 
     # ---- places ---------------------------------------------------------------------------
     def park(self, r):
