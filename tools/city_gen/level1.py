@@ -11,10 +11,11 @@ import math
 import random
 
 from . import env, textures
-from .scene import box, instance, mat, obj, shape, trigger, unlit, vec, write_json
+from .scene import box, instance, mat, obj, shape, trigger, write_json
 
 ENV = env.ENV
-LEVEL_ID = "level_1"  # the level's instance id in the gameplay scene (its start marker is level_1/start)
+# The level's instance id in the gameplay scene (its start marker is level_1/start).
+LEVEL_ID = "level_1"
 ROAD_W, HALF, WALK = 12.0, 6.0, 4.0
 ROAD_Y, CROSS_Y = 0.03, 0.04
 EDGE = 160.0
@@ -39,6 +40,13 @@ class Rect:
 
     def contains(self, x, z):
         return self.x0 <= x <= self.x1 and self.z0 <= z <= self.z1
+
+
+def lawn(name, cx, cz, w, d):
+    """A grass patch on the pavement, its grass at the same scale whatever its size."""
+    grass = mat((0.8, 0.95, 0.75), texture="grass", tiling=(w / 6, d / 6), inline=True)
+    return instance(ENV + "lawn.json", (cx, env.KERB + 0.05, cz), name=name, scale=(w, 0.1, d),
+                    overrides={"": {"components": {"MeshRenderer": {"materials": [grass]}}}})
 
 
 def kerb_yaw(nx, nz):
@@ -77,25 +85,28 @@ class City:
                     out.append((x, z))
         return out
 
+    def road_strips(self, name, centre, ends, crossings, along_z):
+        """The strips of one road between its junctions, each ending at a junction's edge."""
+        lines = mat((1, 1, 1), texture="road_lines")
+        stops = sorted([ends[0]] + crossings + [ends[1]])
+        strips = []
+        for a, b in zip(stops, stops[1:]):
+            a += HALF if a != ends[0] else 0
+            b -= HALF if b != ends[1] else 0
+            points = [[centre, ROAD_Y, a], [centre, ROAD_Y, b]] if along_z else \
+                [[a, ROAD_Y, centre], [b, ROAD_Y, centre]]
+            strips.append(shape(self.name(name), (0, 0, 0), {
+                "shape": "road", "points": points, "width": ROAD_W, "uv_length": 10}, lines))
+        return strips
+
     def roads(self):
         group = []
-        lines = mat((1, 1, 1), texture="road_lines")
-        for x, (z0, z1) in X_ROADS.items():
-            stops = sorted([z0] + [z for (jx, z) in self.junctions() if jx == x] + [z1])
-            for a, b in zip(stops, stops[1:]):
-                a2 = a + (HALF if a != z0 else 0)
-                b2 = b - (HALF if b != z1 else 0)
-                group.append(shape(self.name("RoadNS"), (0, 0, 0), {
-                    "shape": "road", "points": [[x, ROAD_Y, a2], [x, ROAD_Y, b2]], "width": ROAD_W,
-                    "uv_length": 10}, lines))
-        for z, (x0, x1) in Z_ROADS.items():
-            stops = sorted([x0] + [x for (x, jz) in self.junctions() if jz == z] + [x1])
-            for a, b in zip(stops, stops[1:]):
-                a2 = a + (HALF if a != x0 else 0)
-                b2 = b - (HALF if b != x1 else 0)
-                group.append(shape(self.name("RoadEW"), (0, 0, 0), {
-                    "shape": "road", "points": [[a2, ROAD_Y, z], [b2, ROAD_Y, z]], "width": ROAD_W,
-                    "uv_length": 10}, lines))
+        for x, ends in X_ROADS.items():
+            group += self.road_strips("RoadNS", x, ends,
+                                      [z for (jx, z) in self.junctions() if jx == x], True)
+        for z, ends in Z_ROADS.items():
+            group += self.road_strips("RoadEW", z, ends,
+                                      [x for (x, jz) in self.junctions() if jz == z], False)
         crossing = mat((1, 1, 1), texture=textures.crossing())
         for x, z in self.junctions():
             group.append(shape(self.name("Junction"), (x, ROAD_Y, z),
@@ -150,14 +161,15 @@ class City:
             cx, cz = (r.x0 + r.x1) / 2, (r.z0 + r.z1) / 2
             group.append(instance(ENV + "pavement.json", (cx, env.KERB / 2, cz),
                                   name=self.name("Pavement"), scale=(w, env.KERB, d)))
-            for (x, z, sx, sz) in ((cx, r.z0 + 0.15, w, 0.3), (cx, r.z1 - 0.15, w, 0.3),
-                                   (r.x0 + 0.15, cz, 0.3, d - 0.6), (r.x1 - 0.15, cz, 0.3, d - 0.6)):
+            kerbs = ((cx, r.z0 + 0.15, w, 0.3), (cx, r.z1 - 0.15, w, 0.3),
+                     (r.x0 + 0.15, cz, 0.3, d - 0.6), (r.x1 - 0.15, cz, 0.3, d - 0.6))
+            for (x, z, sx, sz) in kerbs:
                 group.append(instance(ENV + "curb.json", (x, 0.1, z), name=self.name("Curb"),
                                       scale=(sx, 0.2, sz)))
         self.add(obj("Blocks", children=group))
 
     def road_sides(self, r):
-        """The edges of a block that face a road: (x0, z0, x1, z1, nx, nz), n pointing at the road."""
+        """The edges of a block that face a road: (x0, z0, x1, z1, nx, nz), n towards the road."""
         sides = []
         if self.on_road(r.x0 - 1, (r.z0 + r.z1) / 2):
             sides.append((r.x0, r.z0, r.x0, r.z1, -1, 0))
@@ -314,11 +326,7 @@ class City:
         near_x = kerb_x + side * (WALK + 0.5)
         w, d = abs(far_x - near_x), z1 - z0
         cx, cz = (near_x + far_x) / 2, (z0 + z1) / 2
-        group.append(instance(ENV + "lawn.json", (cx, env.KERB + 0.05, cz),
-                              name=self.name("OpenLawn"), scale=(w, 0.1, d), overrides={
-                                  "": {"components": {"MeshRenderer": {"materials": [
-                                      mat((0.8, 0.95, 0.75), texture="grass",
-                                          tiling=(w / 6, d / 6), inline=True)]}}}}))
+        group.append(lawn(self.name("OpenLawn"), cx, cz, w, d))
         for k in range(int(d // 7)):
             group.append(instance(ENV + "hedge.json", (cx, env.KERB + 0.1, z0 + 3.5 + 7 * k),
                                   90, name=self.name("OpenHedge")))
@@ -331,12 +339,10 @@ class City:
         self.taken.append(Rect(r.x0, r.x1, r.z0, r.z1))
         w, d = inner.x1 - inner.x0, inner.z1 - inner.z0
         cx, cz = (inner.x0 + inner.x1) / 2, (inner.z0 + inner.z1) / 2
-        group.append(instance(ENV + "lawn.json", (cx, env.KERB + 0.05, cz), name="Lawn",
-                              scale=(w, 0.1, d), overrides={"": {"components": {"MeshRenderer": {
-                                  "materials": [mat((0.8, 0.95, 0.75), texture="grass",
-                                                    tiling=(w / 6, d / 6), inline=True)]}}}}))
-        group.append(box("PathNS", (cx, env.KERB + 0.11, cz), (3, 0.02, d), mat((0.85, 0.78, 0.62))))
-        group.append(box("PathEW", (cx, env.KERB + 0.115, cz), (w, 0.02, 3), mat((0.85, 0.78, 0.62))))
+        group.append(lawn("Lawn", cx, cz, w, d))
+        path = mat((0.85, 0.78, 0.62))
+        group.append(box("PathNS", (cx, env.KERB + 0.11, cz), (3, 0.02, d), path))
+        group.append(box("PathEW", (cx, env.KERB + 0.115, cz), (w, 0.02, 3), path))
         group.append(instance(ENV + "fountain.json", (cx, env.KERB + 0.1, cz), name="Fountain"))
         for i in range(10):
             t = (i + 0.5) / 10
@@ -345,11 +351,10 @@ class City:
                     kind = "tree_round" if i % 2 else "tree_cone"
                     group.append(instance(ENV + kind + ".json", (x, env.KERB + 0.1, z),
                                           self.rng.uniform(0, 360), name=self.name("ParkTree")))
-        for i, (x, z) in enumerate(((cx - 8, cz - 6), (cx + 8, cz - 6), (cx - 8, cz + 6),
-                                    (cx + 8, cz + 6))):
+        for x, z in ((cx - 8, cz - 6), (cx + 8, cz - 6), (cx - 8, cz + 6), (cx + 8, cz + 6)):
             group.append(instance(ENV + "hedge.json", (x, env.KERB + 0.1, z), 0,
                                   name=self.name("Hedge")))
-        for i, (x, z, yaw) in enumerate(((cx - 3, cz + 9, 90), (cx + 3, cz - 9, -90))):
+        for x, z, yaw in ((cx - 3, cz + 9, 90), (cx + 3, cz - 9, -90)):
             group.append(instance(ENV + "bench.json", (x, env.KERB + 0.1, z), yaw,
                                   name=self.name("ParkBench")))
         self.add(obj("Park", children=group))
@@ -361,26 +366,25 @@ class City:
         z0 = z1 - 24
         self.taken.append(Rect(x0 - 1, x1 + 1, z0 - 1, z1 + 1))
         w = x1 - x0
+        tarmac = mat((0.9, 0.9, 0.9), texture="asphalt", tiling=(w / 10, 2.4), inline=True)
         group.append(shape("Tarmac", ((x0 + x1) / 2, env.KERB + 0.01, (z0 + z1) / 2),
-                           {"shape": "plane", "size": [w, z1 - z0]},
-                           mat((0.9, 0.9, 0.9), texture="asphalt", tiling=(w / 10, 2.4), inline=True)))
+                           {"shape": "plane", "size": [w, z1 - z0]}, tarmac))
         colours = [(0.85, 0.15, 0.15), (0.95, 0.95, 0.95), (0.15, 0.3, 0.7), (0.2, 0.2, 0.22),
                    (0.95, 0.75, 0.1), (0.3, 0.6, 0.35)]
         n = int(w // 3.0)
+        rows = ((z0 + 5.5, 0), (z1 - 5.5, 180))  # bay centre, the way the cars face
         for i in range(n + 1):
-            x = x0 + i * 3.0
-            group.append(box(self.name("Bay"), (x, env.KERB + 0.02, z0 + 5.5), (0.12, 0.02, 5),
-                             mat((0.95, 0.95, 0.95))))
-            group.append(box(self.name("Bay"), (x, env.KERB + 0.02, z1 - 5.5), (0.12, 0.02, 5),
-                             mat((0.95, 0.95, 0.95))))
+            for z, _ in rows:
+                group.append(box(self.name("Bay"), (x0 + i * 3.0, env.KERB + 0.02, z),
+                                 (0.12, 0.02, 5), mat((0.95, 0.95, 0.95))))
         for i in range(n):
-            for row, z, yaw in ((0, z0 + 5.5, 0), (1, z1 - 5.5, 180)):
+            for z, yaw in rows:
                 if self.rng.random() < 0.55:
-                    c = self.rng.choice(colours)
-                    group.append(instance(ENV + "car.json", (x0 + 1.5 + i * 3.0, env.KERB + 0.02, z),
-                                          yaw, name=self.name("Car"), overrides={
-                                              "body": {"components": {"MeshRenderer": {
-                                                  "materials": [mat(c)]}}}}))
+                    paint = {"body": {"components": {"MeshRenderer": {
+                        "materials": [mat(self.rng.choice(colours))]}}}}
+                    spot = (x0 + 1.5 + i * 3.0, env.KERB + 0.02, z)
+                    group.append(instance(ENV + "car.json", spot, yaw, name=self.name("Car"),
+                                          overrides=paint))
         self.add(obj("CarPark", children=group))
 
     def interiors(self, blocks):
@@ -394,11 +398,7 @@ class City:
             cx, cz = (inner.x0 + inner.x1) / 2, (inner.z0 + inner.z1) / 2
             if any(Rect(inner.x0, inner.x1, inner.z0, inner.z1).overlaps(t) for t in self.taken):
                 continue
-            group.append(instance(ENV + "lawn.json", (cx, env.KERB + 0.05, cz),
-                                  name=self.name("Courtyard"), scale=(w, 0.1, d), overrides={
-                                      "": {"components": {"MeshRenderer": {"materials": [
-                                          mat((0.8, 0.95, 0.75), texture="grass",
-                                              tiling=(w / 6, d / 6), inline=True)]}}}}))
+            group.append(lawn(self.name("Courtyard"), cx, cz, w, d))
             for k in range(int(w * d / 160)):
                 x = self.rng.uniform(inner.x0 + 2, inner.x1 - 2)
                 z = self.rng.uniform(inner.z0 + 2, inner.z1 - 2)

@@ -273,12 +273,11 @@ def _flag_symbol(cx, cy):
 
 def icons():
     """Minimap and sign icons; returns their texture names by purpose."""
-    size = 64
-    return {
-        "stop": _write("icon_stop", size, size, _disc(size, (0.10, 0.45, 0.85), (1, 1, 1), _bus_symbol)),
-        "fuel": _write("icon_fuel", size, size, _disc(size, (0.95, 0.45, 0.08), (1, 1, 1), _pump_symbol)),
-        "end": _write("icon_end", size, size, _disc(size, (0.15, 0.65, 0.25), (1, 1, 1), _flag_symbol)),
-    }
+    size, white = 64, (1, 1, 1)
+    looks = {"stop": ((0.10, 0.45, 0.85), _bus_symbol), "fuel": ((0.95, 0.45, 0.08), _pump_symbol),
+             "end": ((0.15, 0.65, 0.25), _flag_symbol)}
+    return {purpose: _write("icon_" + purpose, size, size, _disc(size, colour, white, symbol))
+            for purpose, (colour, symbol) in looks.items()}
 
 
 def poster():
@@ -293,7 +292,8 @@ def poster():
             sun = math.hypot(u - 0.7, v - 0.82) < 0.12
             return (1.0, 0.85, 0.25, 1) if sun else (0.35, 0.70, 0.95, 1)
         if v > 0.42:
-            return (0.15, 0.55, 0.80, 1) if ((u * 6 + v * 20) % 1.0) > 0.3 else (0.25, 0.65, 0.88, 1)
+            wave = ((u * 6 + v * 20) % 1.0) > 0.3
+            return (0.15, 0.55, 0.80, 1) if wave else (0.25, 0.65, 0.88, 1)
         if 0.14 < v < 0.3 and 0.15 < u < 0.85:
             return (0.95, 0.95, 0.95, 1) if (int(u * 14) % 2 == 0) else (0.85, 0.2, 0.25, 1)
         return (0.92, 0.78, 0.55, 1)
@@ -308,7 +308,8 @@ def fuel_sign():
     def pixel(x, y):
         u, v = x / w, 1 - y / h
         if v > 0.72:
-            return (0.95, 0.45, 0.08, 1) if not (0.2 < u < 0.8 and 0.78 < v < 0.94) else (1, 1, 1, 1)
+            logo = 0.2 < u < 0.8 and 0.78 < v < 0.94
+            return (1, 1, 1, 1) if logo else (0.95, 0.45, 0.08, 1)
         row = int(v / 0.18)
         if 0.1 < u < 0.9 and (v % 0.18) > 0.04:
             digit = 0.55 < u < 0.85 and int(u * 20 + row) % 3 != 0
