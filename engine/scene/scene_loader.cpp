@@ -23,9 +23,9 @@ std::filesystem::path resolve_content_path(const std::string& path) {
 
 // The text under key, or the fallback when it is missing or not text (the
 // loader reports a wrong type where it reads the key for real).
-std::string text_or(const json& spec, const char* key, const std::string& fallback) {
-  return spec.is_object() && spec.contains(key) && spec[key].is_string()
-             ? spec[key].get<std::string>()
+std::string text_or(const json& entry, const char* key, const std::string& fallback) {
+  return entry.is_object() && entry.contains(key) && entry[key].is_string()
+             ? entry[key].get<std::string>()
              : fallback;
 }
 
@@ -42,33 +42,33 @@ json read_json_file(const std::filesystem::path& file) {
 void collect_prefabs(const json& objects, std::map<std::string, json>& prefabs,
                      const std::filesystem::path& file);
 
-void collect_prefabs_of(const json& spec, std::map<std::string, json>& prefabs,
+void collect_prefabs_of(const json& entry, std::map<std::string, json>& prefabs,
                         const std::filesystem::path& file) {
-  if (!spec.is_object()) return;
-  if (spec.contains("prefab") && spec["prefab"].is_string()) {
-    std::string path = spec["prefab"].get<std::string>();
+  if (!entry.is_object()) return;
+  if (entry.contains("prefab") && entry["prefab"].is_string()) {
+    std::string path = entry["prefab"].get<std::string>();
     if (!prefabs.contains(path)) {
       json prefab;
       try {
         prefab = read_json_file(resolve_content_path(path));
       } catch (const SceneLoadError& e) {
-        throw SceneLoadError(file.string() + ": object '" + text_or(spec, "id", path) +
+        throw SceneLoadError(file.string() + ": object '" + text_or(entry, "id", path) +
                              "': prefab: " + e.what());
       }
       prefabs.emplace(path, prefab);
       collect_prefabs_of(prefab, prefabs, resolve_content_path(path));
     }
   }
-  if (spec.contains("children")) collect_prefabs(spec["children"], prefabs, file);
+  if (entry.contains("children")) collect_prefabs(entry["children"], prefabs, file);
 }
 
 void collect_prefabs(const json& objects, std::map<std::string, json>& prefabs,
                      const std::filesystem::path& file) {
   if (!objects.is_array()) return;
-  for (const json& spec : objects) collect_prefabs_of(spec, prefabs, file);
+  for (const json& entry : objects) collect_prefabs_of(entry, prefabs, file);
 }
 
-// Finds the object spec inside a prefab tree: "" is the root, otherwise a
+// Finds the object entry inside a prefab tree: "" is the root, otherwise a
 // local id or a name path below the root ("body/glass").
 json* find_in_prefab(json& node, std::string_view key, const std::string& path = {}) {
   if (key.empty() || text_or(node, "id", "") == key || (!path.empty() && path == key)) return &node;
@@ -94,7 +94,7 @@ using Scopes = std::vector<Scope>;
 struct PendingComponent {
   Component* component;
   const TypeInfo* type;
-  json spec;
+  json entry;
   std::string file;
   std::string object_id;
   std::string scope;
@@ -124,37 +124,37 @@ class Builder : public LoadContext {
     return *it->second.object;
   }
 
-  GameObject& create(const json& spec, GameObject* parent, const Scopes& scopes,
+  GameObject& create(const json& entry, GameObject* parent, const Scopes& scopes,
                      const std::string& file, const std::string& parent_path,
                      bool prefab_root = false) {
-    if (!spec.is_object()) fail_in(file, "expected an object, found " + json_kind(spec));
-    if (spec.contains("prefab"))
-      return create_prefab_instance(spec, parent, scopes, file, parent_path);
-    std::string name = read_text(spec, "name", "GameObject", file, text_or(spec, "id", ""));
+    if (!entry.is_object()) fail_in(file, "expected an object, found " + json_kind(entry));
+    if (entry.contains("prefab"))
+      return create_prefab_instance(entry, parent, scopes, file, parent_path);
+    std::string name = read_text(entry, "name", "GameObject", file, text_or(entry, "id", ""));
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;
-    const bool named = spec.contains("id");
-    if (named && !spec["id"].is_string())
-      error(file, path, "id", "expected text, found " + json_kind(spec["id"]));
-    std::string id = named ? spec["id"].get<std::string>() : path;
-    for (const auto& [key, value] : spec.items())
+    const bool named = entry.contains("id");
+    if (named && !entry["id"].is_string())
+      error(file, path, "id", "expected text, found " + json_kind(entry["id"]));
+    std::string id = named ? entry["id"].get<std::string>() : path;
+    for (const auto& [key, value] : entry.items())
       if (!kObjectKeys.contains(key)) error(file, id, key, "unknown key");
 
     GameObject& object = scene_.create_object(name, parent);
     made_.push_back(&object);
     for (const Scope& s : scopes) register_id(s.prefix + id, object, file, id, s.named && named);
-    apply_object_settings(object, spec, file, id);
+    apply_object_settings(object, entry, file, id);
     const std::string& scope = scopes.back().prefix;
-    if (spec.contains("parent")) {
-      if (!spec["parent"].is_string())
-        error(file, id, "parent", "expected an object id, found " + json_kind(spec["parent"]));
-      parents_.push_back({&object, spec["parent"].get<std::string>(), file, id, scope, context_});
+    if (entry.contains("parent")) {
+      if (!entry["parent"].is_string())
+        error(file, id, "parent", "expected an object id, found " + json_kind(entry["parent"]));
+      parents_.push_back({&object, entry["parent"].get<std::string>(), file, id, scope, context_});
     }
-    if (spec.contains("components")) add_components(object, spec["components"], file, id, scope);
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array())
-        error(file, id, "children", "expected an array, found " + json_kind(spec["children"]));
+    if (entry.contains("components")) add_components(object, entry["components"], file, id, scope);
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array())
+        error(file, id, "children", "expected an array, found " + json_kind(entry["children"]));
       // Below a prefab's root, name paths start at its children, as in overrides.
-      for (const json& child : spec["children"])
+      for (const json& child : entry["children"])
         create(child, &object, scopes, file, prefab_root ? "" : path);
     }
     return object;
@@ -193,12 +193,12 @@ class Builder : public LoadContext {
     fail_in(file, "object '" + id + "': " + field + ": " + message);
   }
 
-  std::string read_text(const json& spec, const char* key, const std::string& fallback,
+  std::string read_text(const json& entry, const char* key, const std::string& fallback,
                         const std::string& file, const std::string& id) const {
-    if (!spec.contains(key)) return fallback;
-    if (!spec[key].is_string())
-      error(file, id, key, "expected text, found " + json_kind(spec[key]));
-    return spec[key].get<std::string>();
+    if (!entry.contains(key)) return fallback;
+    if (!entry[key].is_string())
+      error(file, id, key, "expected text, found " + json_kind(entry[key]));
+    return entry[key].get<std::string>();
   }
 
   // Ids written in the file must be unique; name paths that repeat (two
@@ -214,33 +214,34 @@ class Builder : public LoadContext {
       it->second.object = nullptr;
   }
 
-  glm::vec3 read_vec3(const json& spec, const char* key, const std::string& file,
+  glm::vec3 read_vec3(const json& entry, const char* key, const std::string& file,
                       const std::string& id) const {
     glm::vec3 v(0.0f);
     struct NoRefs : LoadContext {
       GameObject& object(std::string_view) override { fail("no references here"); }
     } ctx;
     try {
-      FieldCodec<glm::vec3>::load(v, spec[key], ctx);
+      FieldCodec<glm::vec3>::load(v, entry[key], ctx);
     } catch (const DataError& e) {
       error(file, id, key, e.what());
     }
     return v;
   }
 
-  void apply_object_settings(GameObject& object, const json& spec, const std::string& file,
+  void apply_object_settings(GameObject& object, const json& entry, const std::string& file,
                              const std::string& id) const {
-    object.tag = read_text(spec, "tag", object.tag, file, id);
-    object.name = read_text(spec, "name", object.name, file, id);
-    if (spec.contains("active")) {
-      if (!spec["active"].is_boolean())
-        error(file, id, "active", "expected true or false, found " + json_kind(spec["active"]));
-      object.set_active(spec["active"].get<bool>());
+    object.tag = read_text(entry, "tag", object.tag, file, id);
+    object.name = read_text(entry, "name", object.name, file, id);
+    if (entry.contains("active")) {
+      if (!entry["active"].is_boolean())
+        error(file, id, "active", "expected true or false, found " + json_kind(entry["active"]));
+      object.set_active(entry["active"].get<bool>());
     }
     Transform& t = object.transform();
-    if (spec.contains("position")) t.set_local_position(read_vec3(spec, "position", file, id));
-    if (spec.contains("rotation")) t.set_local_euler_angles(read_vec3(spec, "rotation", file, id));
-    if (spec.contains("scale")) t.set_local_scale(read_vec3(spec, "scale", file, id));
+    if (entry.contains("position")) t.set_local_position(read_vec3(entry, "position", file, id));
+    if (entry.contains("rotation"))
+      t.set_local_euler_angles(read_vec3(entry, "rotation", file, id));
+    if (entry.contains("scale")) t.set_local_scale(read_vec3(entry, "scale", file, id));
   }
 
   void add_components(GameObject& object, const json& list, const std::string& file,
@@ -270,7 +271,7 @@ class Builder : public LoadContext {
   void fill_fields(PendingComponent& pc) {
     resolving_scope_ = pc.scope;
     context_ = pc.context;
-    for (const auto& [key, value] : pc.spec.items()) {
+    for (const auto& [key, value] : pc.entry.items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* field = pc.type->field(key);
       if (!field) error(pc.file, pc.object_id, pc.type->name + "." + key, "unknown field");
@@ -323,28 +324,28 @@ class Builder : public LoadContext {
     }
   }
 
-  GameObject& create_prefab_instance(const json& spec, GameObject* parent, const Scopes& scopes,
+  GameObject& create_prefab_instance(const json& entry, GameObject* parent, const Scopes& scopes,
                                      const std::string& file, const std::string& parent_path) {
-    if (!spec["prefab"].is_string())
-      error(file, text_or(spec, "id", "?"), "prefab", "expected a file path");
-    std::string prefab_path = spec["prefab"].get<std::string>();
+    if (!entry["prefab"].is_string())
+      error(file, text_or(entry, "id", "?"), "prefab", "expected a file path");
+    std::string prefab_path = entry["prefab"].get<std::string>();
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
-      error(file, text_or(spec, "id", prefab_path), "prefab", "prefab file not read");
+      error(file, text_or(entry, "id", prefab_path), "prefab", "prefab file not read");
     json prefab = found->second;
-    std::string name = read_text(spec, "name", text_or(prefab, "name", "GameObject"), file,
-                                 text_or(spec, "id", prefab_path));
-    const bool named = spec.contains("id");
-    if (named && !spec["id"].is_string())
-      error(file, name, "id", "expected text, found " + json_kind(spec["id"]));
-    std::string id = named ? spec["id"].get<std::string>()
+    std::string name = read_text(entry, "name", text_or(prefab, "name", "GameObject"), file,
+                                 text_or(entry, "id", prefab_path));
+    const bool named = entry.contains("id");
+    if (named && !entry["id"].is_string())
+      error(file, name, "id", "expected text, found " + json_kind(entry["id"]));
+    std::string id = named ? entry["id"].get<std::string>()
                            : (parent_path.empty() ? name : parent_path + "/" + name);
-    for (const auto& [key, value] : spec.items())
+    for (const auto& [key, value] : entry.items())
       if (!kObjectKeys.contains(key) || key == "children" || key == "components")
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
-    if (spec.contains("overrides")) apply_overrides(prefab, spec["overrides"], file, id);
+    if (entry.contains("overrides")) apply_overrides(prefab, entry["overrides"], file, id);
     // An id written twice fails here, before anything inside the prefab is named.
     for (const Scope& s : scopes)
       if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
@@ -363,13 +364,13 @@ class Builder : public LoadContext {
     context_ = outer_context;
 
     for (const Scope& s : scopes) register_id(s.prefix + id, root, file, id, s.named && named);
-    json settings = spec;
+    json settings = entry;
     settings.erase("id");
     apply_object_settings(root, settings, file, id);
-    if (spec.contains("parent")) {
-      if (!spec["parent"].is_string()) error(file, id, "parent", "expected an object id");
+    if (entry.contains("parent")) {
+      if (!entry["parent"].is_string()) error(file, id, "parent", "expected an object id");
       parents_.push_back(
-          {&root, spec["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
+          {&root, entry["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
     }
     return root;
   }
@@ -404,8 +405,8 @@ std::unique_ptr<Scene> build_scene(const SceneDocument& doc, int build_index) {
     throw SceneLoadError(doc.file.string() + ": name: expected text, found " + json_kind(name));
   auto scene = std::make_unique<Scene>(name.get<std::string>(), build_index);
   Builder builder(*scene, doc.prefabs);
-  for (const json& spec : doc.root["objects"])
-    builder.create(spec, nullptr, {{"", true}}, doc.file.string(), "");
+  for (const json& entry : doc.root["objects"])
+    builder.create(entry, nullptr, {{"", true}}, doc.file.string(), "");
   builder.resolve();
   return scene;
 }

@@ -162,17 +162,17 @@ def _ground_floor(kind, wall, accent, u_m, v_m, bay_w, ground_h, column, columns
     return None
 
 
-def facade(name, spec, wall, accent):
+def facade(name, style, wall, accent):
     """Writes one facade picture covering a whole face of a building; returns its
     texture name. The picture is as many metres tall as the building."""
-    columns, floors = spec["columns"], spec["floors"]
-    width_m, ground_h, floor_h = spec["width"], spec["ground_h"], spec["floor_h"]
+    columns, floors = style["columns"], style["floors"]
+    width_m, ground_h, floor_h = style["width"], style["ground_h"], style["floor_h"]
     top_band = 0.6
     height_m = ground_h + (floors - 1) * floor_h + top_band
     bay_w = width_m / columns
     w = int(round(width_m * PIXELS_PER_METRE))
     h = int(round(height_m * PIXELS_PER_METRE))
-    draw = STYLES.get(spec["style"])
+    draw = STYLES.get(style["style"])
 
     def pixel(x, y):
         mx = (x + 0.5) / w * width_m
@@ -183,7 +183,7 @@ def facade(name, spec, wall, accent):
             return (*(_scale(wall, 1.12) if up < height_m - top_band + 0.15 else
                       _scale(wall, 0.9)), 1.0)
         if up < ground_h:
-            c = _ground_floor(spec["ground"], wall, accent, u_m, up, bay_w, ground_h, column,
+            c = _ground_floor(style["ground"], wall, accent, u_m, up, bay_w, ground_h, column,
                               columns, _hash(column, 99))
             if c is not None:
                 return (*c, 1.0)
@@ -192,7 +192,7 @@ def facade(name, spec, wall, accent):
             floor = 1 + int((up - ground_h) / floor_h)
             v_m = up - ground_h - (floor - 1) * floor_h
         key = int(_hash(column, floor, len(name)) * 1e6)
-        if spec["style"] == "brick":
+        if style["style"] == "brick":
             c = _brick(wall, u_m, v_m, bay_w, floor_h, key, column, floor)
         else:
             c = draw(wall, u_m, v_m, bay_w, floor_h, key)

@@ -57,7 +57,7 @@ TEST_F(RectTransformTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
 TEST_F(RectTransformTest, AnchoredAndStretchedRectsFollowTheScreen) {
   struct Case {
     const char* name;
-    RectSpec spec;
+    RectSpec layout;
     // Expected rect for screen size w x h at canvas scale s.
     std::function<Rect(glm::vec2 screen, float s)> expected;
   } cases[] = {
@@ -84,7 +84,7 @@ TEST_F(RectTransformTest, AnchoredAndStretchedRectsFollowTheScreen) {
   };
   GameObject& root = *test::make_canvas().game_object();
   for (const Case& c : cases) {
-    auto& rt = *test::make_element(root, c.name, c.spec).get_component<RectTransform>();
+    auto& rt = *test::make_element(root, c.name, c.layout).get_component<RectTransform>();
     for (const Screen& screen : kScreens) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.size.x)) + "x" +
                    std::to_string(int(screen.size.y)));

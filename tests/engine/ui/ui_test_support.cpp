@@ -19,19 +19,19 @@ Canvas& make_canvas(const std::string& name, int sort_order) {
   return canvas;
 }
 
-GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& spec) {
+GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout) {
   GameObject& object = parent.scene().create_object(name, &parent);
   auto& rt = object.add_component<RectTransform>();
-  rt.anchor_min = spec.anchor_min;
-  rt.anchor_max = spec.anchor_max;
-  rt.pivot = spec.pivot;
-  rt.anchored_position = spec.anchored_position;
-  rt.size_delta = spec.size_delta;
+  rt.anchor_min = layout.anchor_min;
+  rt.anchor_max = layout.anchor_max;
+  rt.pivot = layout.pivot;
+  rt.anchored_position = layout.anchored_position;
+  rt.size_delta = layout.size_delta;
   return object;
 }
 
-Image& make_image(GameObject& parent, const std::string& name, const RectSpec& spec) {
-  return make_element(parent, name, spec).add_component<Image>();
+Image& make_image(GameObject& parent, const std::string& name, const RectSpec& layout) {
+  return make_element(parent, name, layout).add_component<Image>();
 }
 
 }  // namespace engine::test

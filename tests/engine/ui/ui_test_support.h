@@ -61,10 +61,10 @@ struct RectSpec {
   glm::vec2 size_delta{100.0f};
 };
 
-// A child with a RectTransform laid out by spec.
-GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& spec);
+// A child with a RectTransform laid out by layout.
+GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout);
 // The same carrying an Image (a raycast target).
-Image& make_image(GameObject& parent, const std::string& name, const RectSpec& spec);
+Image& make_image(GameObject& parent, const std::string& name, const RectSpec& layout);
 
 // Fills the whole parent.
 inline RectSpec stretched() {
