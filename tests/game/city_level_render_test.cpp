@@ -71,7 +71,7 @@ TEST_F(CityLevelRender, SkyRoadBusAndCountdownAreWhereAPlayerExpectsThem) {
       share(image, 560, 90, 720, 130, [](int r, int, int b) { return b > 170 && b > r + 30; });
   EXPECT_GT(sky.fraction(), 0.5) << "blue sky above the street";
 
-  const Share road = share(image, 200, 610, 320, 650, [](int r, int g, int b) {
+  const Share road = share(image, 330, 590, 400, 640, [](int r, int g, int b) {
     return r < 120 && g < 120 && b < 130 && std::abs(r - g) < 20 && std::abs(g - b) < 25;
   });
   EXPECT_GT(road.fraction(), 0.6) << "dark asphalt at the bottom";
