@@ -111,11 +111,9 @@ const engine::TypeInfo& type_named(const std::string& name) {
   return *t;
 }
 
-const engine::FieldInfo& field_of(engine::Component& c, const std::string& type,
-                                  const std::string& field) {
+const engine::FieldInfo& field_of(const std::string& type, const std::string& field) {
   const engine::FieldInfo* f = type_named(type).field(field);
   if (!f) throw Mismatch{type + " has no field " + field};
-  (void)c;
   return *f;
 }
 
@@ -172,12 +170,12 @@ class Runner {
     } else if (cmd == "set") {
       need(4);
       engine::Component& c = component_at(w[1], w[2]);
-      if (!field_of(c, w[2], w[3]).from_text(c, rest_after(line, 4)))
+      if (!field_of(w[2], w[3]).from_text(c, rest_after(line, 4)))
         throw Mismatch{w[2] + "." + w[3] + " cannot take '" + rest_after(line, 4) + "'"};
     } else if (cmd == "expect-field") {
       need(4);
       engine::Component& c = component_at(w[1], w[2]);
-      auto text = field_of(c, w[2], w[3]).to_text(c);
+      auto text = field_of(w[2], w[3]).to_text(c);
       if (!text) throw Mismatch{w[2] + "." + w[3] + " cannot be read as text"};
       expect_value(*text, w[4], tolerance(5), w[2] + "." + w[3]);
     } else if (cmd == "move") {
