@@ -86,6 +86,7 @@ def drive(out_dir, trace, deadline):
     keys = Keys()
     taken = set()
     paused_since = None
+    stuck_since = None
     while time.time() < deadline:
         pose = last_pose(trace)
         if not pose or pose[5] != 2:
@@ -99,7 +100,7 @@ def drive(out_dir, trace, deadline):
         want = math.degrees(math.atan2(tx - x, tz - z))
         error = (want - heading + 180) % 360 - 180
         near = min(math.hypot(x - sx, z - sz) for sx, sz in SLOW_NEAR)
-        target = 14 if near < 18 else 32
+        target = 14 if near < 18 else 26
         wanted = set()
         if error > 3:
             wanted.add("Right")
@@ -109,6 +110,14 @@ def drive(out_dir, trace, deadline):
             wanted.add("Up")
         elif speed > target + 6:
             wanted.add("Down")
+        # Wedged against a pole or a kerb: back off a little, the way a driver would.
+        moving_freely = speed > 1 or paused or near < 6
+        stuck_since = None if moving_freely else (stuck_since or time.time())
+        if stuck_since and time.time() - stuck_since > 2:
+            keys.hold({"Down", "Left" if error > 0 else "Right"})
+            time.sleep(2.5)
+            stuck_since = None
+            continue
         keys.hold(wanted)
         if paused and paused_since is None:
             paused_since = time.time()
