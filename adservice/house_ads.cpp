@@ -42,25 +42,17 @@ glm::vec2 anchor_of(BannerPosition position) {
   return anchors[static_cast<size_t>(position)];
 }
 
-struct Layout {
-  glm::vec2 anchor_min{0.0f};
-  glm::vec2 anchor_max{1.0f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 position{0.0f};
-  glm::vec2 size{0.0f};
-};
-const Layout kFill{};
+using Layout = engine::RectLayout;
+const Layout kFill{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+
+// Spread over the parent, grown by size.
+Layout filling(glm::vec2 size) {
+  return {kFill.anchor_min, kFill.anchor_max, kFill.pivot, {}, size};
+}
 
 engine::GameObject& element(engine::GameObject& parent, const std::string& name,
                             const Layout& layout) {
-  engine::GameObject& object = parent.scene().create_object(name, &parent);
-  auto& rect = object.add_component<engine::RectTransform>();
-  rect.anchor_min = layout.anchor_min;
-  rect.anchor_max = layout.anchor_max;
-  rect.pivot = layout.pivot;
-  rect.anchored_position = layout.position;
-  rect.size_delta = layout.size;
-  return object;
+  return engine::create_ui_element(parent, name, layout);
 }
 
 engine::Text& label(engine::GameObject& parent, const std::string& name, const Layout& layout,
@@ -134,9 +126,9 @@ void HouseAdService::build_views() {
   engine::GameObject& root = element(self, "HouseAdCanvas", kFill);
   root.add_component<engine::Canvas>().sort_order = kSortOrder;
   small_banner_.reset(
-      &card(root, "HouseSmallBanner", {.size = kSmallBannerSize}, kBannerColour, 20));
+      &card(root, "HouseSmallBanner", filling(kSmallBannerSize), kBannerColour, 20));
   medium_banner_.reset(
-      &card(root, "HouseMediumBanner", {.size = kMediumBannerSize}, kBannerColour, 24));
+      &card(root, "HouseMediumBanner", filling(kMediumBannerSize), kBannerColour, 24));
   engine::GameObject& interstitial = card(root, "HouseInterstitial", kFill, kPanelColour, 40);
   add_close_button(interstitial, self, "HouseInterstitialClose", "Close", "close_interstitial");
   interstitial_.reset(&interstitial);

@@ -7,6 +7,7 @@
 // reference units. The transform's local scale (x, y) scales the element and
 // its children about the pivot; its position and rotation do not move UI.
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/ui/rect.h"
@@ -27,5 +28,17 @@ class RectTransform : public Component {
   // The same at the UI system's screen size.
   Rect screen_rect() const;
 };
+
+// Where an element built in code sits, in RectTransform terms.
+struct RectLayout {
+  glm::vec2 anchor_min{0.5f};
+  glm::vec2 anchor_max{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchored_position{0.0f};
+  glm::vec2 size_delta{100.0f};
+};
+
+// A new child of parent carrying a RectTransform laid out as given.
+GameObject& create_ui_element(GameObject& parent, std::string name, const RectLayout& layout);
 
 }  // namespace engine

@@ -20,14 +20,7 @@ Canvas& make_canvas(const std::string& name, int sort_order) {
 }
 
 GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout) {
-  GameObject& object = parent.scene().create_object(name, &parent);
-  auto& rt = object.add_component<RectTransform>();
-  rt.anchor_min = layout.anchor_min;
-  rt.anchor_max = layout.anchor_max;
-  rt.pivot = layout.pivot;
-  rt.anchored_position = layout.anchored_position;
-  rt.size_delta = layout.size_delta;
-  return object;
+  return create_ui_element(parent, name, layout);
 }
 
 Image& make_image(GameObject& parent, const std::string& name, const RectSpec& layout) {

@@ -53,13 +53,7 @@ class MapContext : public LoadContext {
 
 Canvas& make_canvas(const std::string& name = "Canvas", int sort_order = 0);
 
-struct RectSpec {
-  glm::vec2 anchor_min{0.5f};
-  glm::vec2 anchor_max{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 anchored_position{0.0f};
-  glm::vec2 size_delta{100.0f};
-};
+using RectSpec = RectLayout;
 
 // A child with a RectTransform laid out by layout.
 GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout);
