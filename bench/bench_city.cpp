@@ -5,8 +5,6 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
-
 #include "engine/app/engine.h"
 #include "engine/app/window.h"
 #include "engine/input/input.h"
@@ -23,8 +21,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 engine::Window* window() {
   static std::unique_ptr<engine::Window> w = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return engine::Window::open({.width = 1280, .height = 720, .vsync = false, .hidden = true});
+    return engine::Window::open_offscreen(1280, 720);
   }();
   return w.get();
 }

@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-
 #include "engine/app/engine.h"
 #include "engine/app/window.h"
 #include "engine/render/camera.h"
@@ -19,10 +17,7 @@ namespace {
 using namespace engine;
 
 Window* window() {
-  static std::unique_ptr<Window> w = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return Window::open({.width = 1280, .height = 720, .vsync = false, .hidden = true});
-  }();
+  static std::unique_ptr<Window> w = [] { return Window::open_offscreen(1280, 720); }();
   return w.get();
 }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -20,6 +21,11 @@ std::string sdl_error(const char* what) {
 }
 
 }  // namespace
+
+std::unique_ptr<Window> Window::open_offscreen(int width, int height, std::string* error) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  return open({.width = width, .height = height, .vsync = false, .hidden = true}, error);
+}
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
   auto fail = [&](std::string reason) -> std::unique_ptr<Window> {

@@ -28,6 +28,10 @@ class Window {
   // Opens a window with a current GL context; nullptr, with the reason in error, when
   // there is no display or no OpenGL 3.3.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error = nullptr);
+  // A hidden window on SDL's offscreen driver, needing no display: for tests and
+  // benchmarks that look at or time rendered pixels.
+  static std::unique_ptr<Window> open_offscreen(int width, int height,
+                                                std::string* error = nullptr);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();

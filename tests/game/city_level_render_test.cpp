@@ -39,9 +39,8 @@ Share share(const engine::ScreenImage& image, int x0, int y0, int x1, int y1, Te
 class CityLevelRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Engine::reset();
-    window = engine::Window::open({.width = 1280, .height = 720, .vsync = false, .hidden = true});
+    window = engine::Window::open_offscreen(1280, 720);
     if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
     engine::UiSystem::get();
     engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());

@@ -5,8 +5,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/app/screenshot.h"
 #include "engine/app/window.h"
 #include "engine/render/camera.h"
@@ -24,10 +22,8 @@ constexpr int kHeight = 120;
 class GlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    window_ =
-        Window::open({.width = kWidth, .height = kHeight, .vsync = false, .hidden = true}, &error);
+    window_ = Window::open_offscreen(kWidth, kHeight, &error);
     if (!window_) GTEST_SKIP() << "no GL context: " << error;
     Engine::reset();
     renderer_ = &Engine::get().system<GlRenderer>();

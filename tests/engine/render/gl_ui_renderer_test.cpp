@@ -4,8 +4,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "../ui/ui_test_support.h"
 #include "engine/app/screenshot.h"
 #include "engine/app/window.h"
@@ -27,10 +25,8 @@ constexpr int kHeight = 100;
 class GlUiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    window_ =
-        Window::open({.width = kWidth, .height = kHeight, .vsync = false, .hidden = true}, &error);
+    window_ = Window::open_offscreen(kWidth, kHeight, &error);
     if (!window_) GTEST_SKIP() << "no GL context: " << error;
     Engine::reset();
     GlRenderer& renderer = Engine::get().system<GlRenderer>();
