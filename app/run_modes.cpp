@@ -24,8 +24,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/level_manager.h"
-#include "game/frontend/mode_selection.h"
+#include "game/frontend/level_start.h"
 #include "vehicle/car_controller.h"
 
 namespace busway {
@@ -34,6 +33,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kDemoFrames = 60 * 300;
 constexpr const char* kDemoRoute = "routes/city_1.json";
+constexpr int kGameplayScene = 2;
 constexpr int kScreenshotFrames = 30;
 
 // The window, its renderers and its input, for as long as a windowed run lasts.
@@ -82,16 +82,6 @@ bool logged_since(size_t first, std::string_view line) {
   return std::find(lines.begin() + static_cast<long>(first), lines.end(), line) != lines.end();
 }
 
-// The menu's choice of mode and level, made as its buttons make it.
-bool choose_level(const Route& route) {
-  if (!mode_selection::instance) return false;
-  mode_selection::instance->mode_index(route.mode);
-  auto screens = engine::Engine::get().scene().find_components<level_manager>(true);
-  if (screens.empty()) return false;
-  screens.front()->load_level(route.level);
-  return true;
-}
-
 void report(double seconds) {
   engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
   auto* car = bus ? bus->get_component<vehicle::CarController>() : nullptr;
@@ -114,9 +104,8 @@ int run_headless_demo(const Options& options) {
     std::cerr << "busway: " << e.what() << "\n";
     return 1;
   }
-  auto& scenes = engine::SceneManager::get();
   engine::Engine& e = engine::Engine::get();
-  if (!scenes.load_scene(1) || (e.frame(kFrame), !choose_level(route)) || !scenes.load_scene(2)) {
+  if (!start_level(route.mode, route.level, kGameplayScene)) {
     std::cerr << "busway: the demo could not reach the level\n";
     return 1;
   }

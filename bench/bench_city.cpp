@@ -12,8 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/level_manager.h"
-#include "game/frontend/mode_selection.h"
+#include "game/frontend/level_start.h"
 
 namespace {
 
@@ -28,13 +27,8 @@ engine::Window* window() {
 
 // The first city level, reached the way the menu reaches it.
 void enter_city_level() {
-  auto& scenes = engine::SceneManager::get();
-  scenes.load_build_list("build.json");
-  scenes.load_scene(1);
-  engine::Engine::get().frame(kFrame);
-  mode_selection::instance->mode_index(0);
-  level_manager::current_level = 0;
-  scenes.load_scene(2);
+  engine::SceneManager::get().load_build_list("build.json");
+  start_level(0, 0, 2);
   engine::Engine::get().frames(30, kFrame);
 }
 

@@ -12,8 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/level_manager.h"
-#include "game/frontend/mode_selection.h"
+#include "game/frontend/level_start.h"
 
 namespace {
 
@@ -48,13 +47,8 @@ class CityLevelRender : public ::testing::Test {
   void TearDown() override { engine::Engine::reset(); }
 
   engine::ScreenImage start_of_first_city_level() {
-    auto& scenes = engine::SceneManager::get();
-    scenes.load_build_list("build.json");
-    scenes.load_scene(1);
-    engine::Engine::get().frame(1.0 / 60.0);
-    mode_selection::instance->mode_index(0);
-    level_manager::current_level = 0;
-    scenes.load_scene(2);
+    engine::SceneManager::get().load_build_list("build.json");
+    EXPECT_TRUE(start_level(0, 0, 2));
     engine::Engine::get().frames(90);  // the bus settles and the camera catches up
     return engine::read_screen();
   }
