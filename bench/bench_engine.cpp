@@ -43,7 +43,7 @@ BENCHMARK(BM_HeadlessFrame1000Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadGameplayScene(benchmark::State& state) {
   engine::Engine::reset();
-  const auto file = engine::content_dir() / "scenes/gameplay.json";
+  const auto file = engine::content_dir() / "scenes/gameplay_city.json";
   for (auto _ : state) {
     auto scene = engine::load_scene_file(file, 2);
     benchmark::DoNotOptimize(scene.get());

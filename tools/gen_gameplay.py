@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Writes each mode's gameplay scene (content/scenes/gameplay_<mode>.json) from the
+objects every level shares (content/gameplay/shared.json) and the mode's own ground,
+light and levels (content/modes.json). Run it from anywhere: python3 tools/gen_gameplay.py.
+The output is the same on every run."""
+import copy
+import json
+import pathlib
+
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
+
+
+def level_id(mode, index):
+    # City keeps the ids its levels always had; the other modes get their own.
+    return ("level_%d" if mode == "city" else mode + "_level_%d") % (index + 1)
+
+
+def build_scene(shared, mode):
+    objects = copy.deepcopy(shared["objects"])
+    ids = [o.get("id") for o in objects]
+    at = ids.index(shared["insert_after"]) + 1
+    names = [level_id(mode["name"], i) for i in range(len(mode["levels"]))]
+    levels = {"id": "levels", "name": "Levels",
+              "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
+    objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
+    manager = next(c for c in objects[0]["components"] if c["type"] == "Game_Manager")
+    manager["levels"] = names
+    manager["position"] = [n + "/start" for n in names]
+    comment = ("The %s mode's gameplay scene, written by tools/gen_gameplay.py from "
+               "content/gameplay/shared.json and content/modes.json." % mode["name"])
+    return {"name": "Gameplay", "comment": comment, "objects": objects}
+
+
+def main():
+    shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
+    for mode in json.loads((CONTENT / "modes.json").read_text())["modes"]:
+        scene = build_scene(shared, mode)
+        (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
