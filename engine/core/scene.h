@@ -1,12 +1,14 @@
 #pragma once
 // The objects of one loaded scene and the per-frame passes over their components.
-#include <functional>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_list.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -55,7 +57,9 @@ class Scene {
   void run_fixed_update();
   void run_update();
   void run_late_update();
-  void for_each_active(const std::function<void(Component&)>& fn);
+  // Called by Component as its on_enable is about to run and after its on_disable.
+  void component_enabled(Component& component);
+  void component_disabled(Component& component);
   // Applies queued destruction; returns true when anything was removed.
   bool flush_destroyed();
   // Destroys every object at once (scene unload).
@@ -71,6 +75,16 @@ class Scene {
  private:
   void destroy_now(GameObject& object);
   void remove_component_now(Component& component);
+  // Before the scene lets go of removed components.
+  void forget_removed();
+  PhaseList& phase(FramePhase p) { return phases_[static_cast<size_t>(p)]; }
+
+  struct ByOrder {
+    using is_transparent = void;
+    bool operator()(const Component* a, const Component* b) const;
+    bool operator()(unsigned long long order, const Component* c) const;
+    bool operator()(const Component* c, unsigned long long order) const;
+  };
 
   std::string name_;
   int build_index_;
@@ -79,6 +93,11 @@ class Scene {
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;
+  std::set<Component*, ByOrder> start_queue_;  // enabled, waiting for their first frame
+  std::array<PhaseList, kFramePhaseCount> phases_{PhaseList(FramePhase::fixed_update),
+                                                  PhaseList(FramePhase::update),
+                                                  PhaseList(FramePhase::late_update)};
+  unsigned long long last_order_ = 0;  // the newest tracked component
 };
 
 }  // namespace engine
