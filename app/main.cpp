@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/benchmark.h"
 #include "app/options.h"
 #include "app/qa_script.h"
 #include "app/run_modes.h"
@@ -21,6 +22,13 @@ std::filesystem::path prepare_data_dir(const busway::Options& options) {
   return dir;
 }
 
+std::filesystem::path benchmark_data_dir() {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "busway-benchmark";
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,7 +41,11 @@ int main(int argc, char** argv) {
   if (options->log_file) engine::set_log_file(*options->log_file);
   const std::filesystem::path data_dir = prepare_data_dir(*options);
   if (options->events_report) return busway::print_events(data_dir);
-  engine::store().open(data_dir);
+  // The benchmark plays levels: it keeps the player's progress out of it.
+  if (options->benchmark)
+    engine::store().open(benchmark_data_dir());
+  else
+    engine::store().open(data_dir);
 
   try {
     engine::SceneManager::get().load_build_list("build.json");
@@ -42,6 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options->benchmark) return busway::run_benchmark(*options);
   if (options->screenshot) return busway::run_screenshot(*options);
   if (options->script) {
     engine::Application::set_headless(true);

@@ -24,7 +24,7 @@ const char* usage() {
   return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
          "              [--windowed | --fullscreen] [--resolution WxH]\n"
          "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
-         "              [--trace FILE]\n";
+         "              [--trace FILE] [--benchmark]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -49,6 +49,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.fresh_data = true;
     } else if (arg == "--events") {
       o.events_report = true;
+    } else if (arg == "--benchmark") {
+      o.benchmark = true;
     } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" ||
                arg == "--screenshot" || arg == "--trace") {
       if (!(v = value())) return std::nullopt;
