@@ -167,6 +167,7 @@ LevelSpeed drive_headless(int mode, int level, int build_index) {
   start_game();
   start_level(mode, level, build_index);
   engine::Engine& e = engine::Engine::get();
+  e.frames(kWarmFrames, kFrame);  // the level settles, as a player sees it after loading
   LevelSpeed s{mode, level, 0, 0};
   const double cpu_start = thread_cpu_seconds();
   const double sim_start = e.clock().time;

@@ -83,6 +83,9 @@ void DriveControls::refresh() {
 }
 
 void DriveControls::update() {
+  const bool touches = engine::Input::touch_count() > 0;
+  if (!touches && !touches_seen_) return;  // no finger then or now: nothing changes
+  touches_seen_ = touches;
   for (DriveButton* b : game_object()->get_components_in_children<DriveButton>())
     b->set_touched(b->usable() && finger_on(*b));
 }

@@ -60,6 +60,9 @@ class DriveControls : public engine::Component {
 
   void update() override;
   void on_disable() override;
+
+ private:
+  bool touches_seen_ = false;  // a finger was down last frame: buttons may need letting go
 };
 
 }  // namespace vehicle
