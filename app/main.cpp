@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/settings.h"
 #include "engine/store/store.h"
 
 namespace {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path data_dir = prepare_data_dir(*options);
   if (options->events_report) return busway::print_events(data_dir);
   engine::store().open(data_dir);
+  engine::settings().open(data_dir);
+  busway::apply_saved_settings(*options);
 
   try {
     engine::SceneManager::get().load_build_list("build.json");

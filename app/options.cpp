@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/store/settings.h"
+
 namespace busway {
 namespace {
 
@@ -46,6 +48,19 @@ constexpr OptionHelp kOptions[] = {
 };
 
 }  // namespace
+
+void apply_saved_settings(Options& o) {
+  const engine::Settings& saved = engine::settings();
+  if (!o.windowed && !o.fullscreen) o.fullscreen = saved.get_bool("fullscreen", false);
+  o.vsync = saved.get_bool("vsync", true);
+  if (o.resolution_given) return;
+  const std::string resolution = saved.get_text("resolution", "");
+  int w = 0, h = 0;
+  if (parse_resolution(resolution.c_str(), w, h)) {
+    o.width = w;
+    o.height = h;
+  }
+}
 
 std::string help_text() {
   std::string text =
@@ -110,6 +125,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       (arg == "--frames" ? o.frames : o.start_scene) = n;
     } else if (arg == "--resolution") {
       if (!(v = value())) return std::nullopt;
+      o.resolution_given = true;
       if (!parse_resolution(v, o.width, o.height)) {
         error = "--resolution takes WxH, such as 1280x720, not '" + std::string(v) + "'";
         return std::nullopt;
