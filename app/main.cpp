@@ -5,8 +5,8 @@
 #include "app/options.h"
 #include "app/qa_script.h"
 #include "app/run_modes.h"
-#include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/frame/application.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 

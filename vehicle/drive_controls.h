@@ -9,8 +9,9 @@
 //
 // A DriveButton is also a Button, so dashboard buttons (pause, camera switch)
 // can bind on_click in scene data. Pressing any of them restarts its
-// click-sound object, except in parking mode, which plays no clicks.
+// click-sound object while the game's click-sound rule allows it.
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -33,6 +34,10 @@ namespace vehicle {
 
 class DriveButton : public engine::Button {
  public:
+  // Whether a press plays its click sound now; the game installs its rule (by default, always).
+  using ClickSoundRule = std::function<bool()>;
+  static void set_click_sound_rule(ClickSoundRule rule);
+
   DriveAction action = DriveAction::none;
   engine::Ref<engine::GameObject> click_sound;
 
