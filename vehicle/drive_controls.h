@@ -9,8 +9,15 @@
 //
 // A DriveButton is also a Button, so dashboard buttons (pause, camera switch)
 // can bind on_click in scene data. Pressing any of them restarts its
-// click-sound object, except in parking mode, which plays no clicks.
+// click-sound object while the game's click-sound rule allows it.
+//
+// The player's "touch_controls" setting chooses whether the buttons that drive
+// (every DriveButton with an action) show: "always", "never", or "auto", which
+// shows them once a finger touches the screen and hides them again when the
+// keyboard or a pad is used. Dashboard buttons without an action always show.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -33,6 +40,10 @@ namespace vehicle {
 
 class DriveButton : public engine::Button {
  public:
+  // Whether a press plays its click sound now; the game installs its rule (by default, always).
+  using ClickSoundRule = std::function<bool()>;
+  static void set_click_sound_rule(ClickSoundRule rule);
+
   DriveAction action = DriveAction::none;
   engine::Ref<engine::GameObject> click_sound;
 
@@ -62,7 +73,10 @@ class DriveControls : public engine::Component {
   void on_disable() override;
 
  private:
+  bool driving_buttons_wanted() const;
+
   bool touches_seen_ = false;  // a finger was down last frame: buttons may need letting go
+  std::optional<bool> shown_;  // whether the buttons were last shown, once known
 };
 
 }  // namespace vehicle

@@ -79,6 +79,9 @@ class Component : public std::enable_shared_from_this<Component> {
   void mark_enabled();
   void mark_disabled();
 
+  // Resumes the routines whose wait is over; the routine runner calls it each frame.
+  void resume_routines();
+
   struct RunningRoutine {
     std::string name;
     Routine routine;  // empty while it is being resumed
