@@ -442,7 +442,7 @@ class City:
             {"type": "Camera", "orthographic": True, "orthographic_size": size, "near": 1,
              "far": 200, "depth": -10, "clear_flags": "solid_color",
              "background": [0.45, 0.62, 0.35, 1], "target_texture": "minimap",
-             "target_width": 256, "target_height": 256}], children=[
+             "target_width": 256, "target_height": 256, "redraw_every": 3}], children=[
             # In the camera's frame the picture lies in local XY; the mask's own XZ is that plane.
             obj("Mask", (0, 0, 2.0), (-90, 0, 0), children=plates),
         ])

@@ -99,12 +99,25 @@ void GlRenderer::render() {
 
   collect_items();
   const SceneLook look = RenderSettings::current();
-  for (const Camera* camera : cameras_in_order()) draw_camera(*camera, look);
+  for (const Camera* camera : cameras_in_order())
+    if (due(*camera)) draw_camera(*camera, look);
+  ++frame_;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
   if (ui_pass) ui_pass(Screen::width(), Screen::height());
+}
+
+bool GlRenderer::due(const Camera& camera) {
+  const auto target = camera.target();
+  if (!target || camera.redraw_every <= 1) return true;
+  auto [it, first] = target_drawn_at_.try_emplace(target->id(), frame_);
+  if (first || frame_ - it->second >= static_cast<std::uint64_t>(camera.redraw_every)) {
+    it->second = frame_;
+    return true;
+  }
+  return false;
 }
 
 void GlRenderer::end_frame() {
@@ -129,34 +142,34 @@ void GlRenderer::collect_items() {
   }
 }
 
-void GlRenderer::clear_view(const Camera& camera, const SceneLook& look,
-                            const glm::mat4& view_projection) {
+void GlRenderer::clear_view(const Camera& camera) {
   switch (camera.clear_flags) {
-    case ClearFlags::skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      sky_program_->use();
-      sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
-      sky_program_->set("u_sky", glm::vec3(look.sky_color));
-      sky_program_->set("u_horizon", glm::vec3(look.horizon_color));
-      glBindVertexArray(sky_vao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_CULL_FACE);
-      ++stats_.draw_calls;
-      break;
     case ClearFlags::solid_color:
       glClearColor(camera.background.r, camera.background.g, camera.background.b,
                    camera.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    case ClearFlags::skybox:  // the sky itself comes after the opaque scenery
     case ClearFlags::depth:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case ClearFlags::nothing:
       break;
   }
+}
+
+// The sky at the far plane, after the opaque scenery: only the pixels nothing covers are shaded.
+void GlRenderer::draw_sky(const SceneLook& look, const glm::mat4& view_projection) {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_program_->use();
+  sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
+  sky_program_->set("u_sky", glm::vec3(look.sky_color));
+  sky_program_->set("u_horizon", glm::vec3(look.horizon_color));
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  ++stats_.draw_calls;
 }
 
 void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
@@ -187,7 +200,7 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   glCullFace(GL_BACK);
 
   const glm::mat4 view_projection = camera.view_projection();
-  clear_view(camera, look, view_projection);
+  clear_view(camera);
 
   const Frustum frustum = frustum_of(view_projection);
   std::vector<const Item*> opaque, transparent;
@@ -209,6 +222,7 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
 
   const glm::vec3 eye = camera.transform().position();
   draw_batches(opaque, false, eye);
+  if (camera.clear_flags == ClearFlags::skybox) draw_sky(look, view_projection);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/frame/engine.h"
@@ -60,9 +61,12 @@ class GlRenderer : public System {
     glm::vec4 color;
   };
 
+  // Whether the camera draws this frame (a render target may be redrawn only every few frames).
+  bool due(const Camera& camera);
   void collect_items();
   void draw_camera(const Camera& camera, const SceneLook& look);
-  void clear_view(const Camera& camera, const SceneLook& look, const glm::mat4& view_projection);
+  void clear_view(const Camera& camera);
+  void draw_sky(const SceneLook& look, const glm::mat4& view_projection);
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
   void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
@@ -84,6 +88,8 @@ class GlRenderer : public System {
   std::vector<Item> items_;
   std::vector<glm::mat4> instances_;
   Stats stats_;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> target_drawn_at_;  // texture id to frame
 };
 
 }  // namespace engine

@@ -54,13 +54,13 @@ void main() {
 }
 )";
 
-// A full-view triangle painting the sky gradient by view direction.
+// A full-view triangle at the far plane painting the sky gradient by view direction.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -176,6 +176,29 @@ TEST_F(GlRendererTest, RenderTargetCameraFeedsAMaterialTheSameFrame) {
   (void)screen;
 }
 
+TEST_F(GlRendererTest, SkyStaysBehindTheScenery) {
+  camera({0, 0, -2}).clear_flags = ClearFlags::skybox;
+  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
+  const ScreenImage image = draw();
+  expect_near(centre(image), {1, 0, 0}, "the box before the sky", 2);
+  expect_near(image.pixel(2, kHeight / 2), glm::vec3(SceneLook{}.horizon_color), "beside it", 8);
+}
+
+TEST_F(GlRendererTest, SlowRenderTargetsKeepTheirPictureBetweenRedraws) {
+  Camera& view = camera({0, 0, -1}, {1, 1, 0, 1});
+  view.target_texture = "test_view";
+  view.redraw_every = 3;
+  camera({0, 50, -1});
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(TextureLibrary::get().render_target("test_view", 64, 64));
+  object("quad", material, {0, 50, 0}).transform().set_local_scale({2, 2, 1});
+  const std::vector<int> cameras_drawn = {2, 1, 1, 2, 1};
+  for (size_t frame = 0; frame < cameras_drawn.size(); ++frame) {
+    expect_near(centre(draw()), {1, 1, 0}, "render target on the quad");
+    EXPECT_EQ(renderer_->last_frame().cameras, cameras_drawn[frame]) << "frame " << frame;
+  }
+}
+
 TEST_F(GlRendererTest, FogFadesFarObjectsToItsColour) {
   camera({0, 0, 0}, {0, 0, 0, 1});
   RenderSettings& look =
