@@ -36,6 +36,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmFrames = 30;
 constexpr int kTimedFrames = 60;
+constexpr int kRounds = 3;
 constexpr int kFirstGameplayScene = 2;  // build index of mode 0's gameplay scene
 constexpr double kDriveSeconds = 60.0;
 
@@ -43,6 +44,12 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 double thread_cpu_seconds() {
@@ -87,8 +94,7 @@ double median_frame_ms(engine::Window& window) {
     draw_frame(window);
     times.push_back(ms_since(start));
   }
-  std::nth_element(times.begin(), times.begin() + kTimedFrames / 2, times.end());
-  return times[kTimedFrames / 2];
+  return median(std::move(times));
 }
 
 // The yardstick: 200 lit cubes under a sun and one line of text, at the level's size.
@@ -124,25 +130,34 @@ void build_reference_frame() {
 struct RenderedFigures {
   double reference_ms = 0;
   double level_ms = 0;
+  double frame_ratio = 0;
   double menu_to_level_ms = 0;
   double rss_over_reference_mb = 0;
 };
 
+// The reference and the level take turns, so a machine busy with other work
+// slows both sides of each ratio alike; every figure is the median of the rounds.
 RenderedFigures measure_rendered(engine::Window& window) {
-  RenderedFigures f;
-  start_rendered_game();
-  build_reference_frame();
-  f.reference_ms = median_frame_ms(window);
-  const double reference_rss = peak_rss_mb();
+  std::vector<double> reference, level, ratio, menu_to_level;
+  double rss_over_reference = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    start_rendered_game();
+    build_reference_frame();
+    reference.push_back(median_frame_ms(window));
+    const double reference_rss = peak_rss_mb();
 
-  start_rendered_game();
-  const auto start = Clock::now();
-  if (!start_level(0, 0, kFirstGameplayScene)) return f;
-  draw_frame(window);
-  f.menu_to_level_ms = ms_since(start);
-  f.level_ms = median_frame_ms(window);
-  f.rss_over_reference_mb = peak_rss_mb() - reference_rss;
-  return f;
+    start_rendered_game();
+    const auto start = Clock::now();
+    if (!start_level(0, 0, kFirstGameplayScene)) return {};
+    draw_frame(window);
+    menu_to_level.push_back(ms_since(start));
+    level.push_back(median_frame_ms(window));
+    ratio.push_back(level.back() / std::max(reference.back(), 1e-6));
+    // Peak memory only tells in the first round, before the level has been seen.
+    if (round == 0) rss_over_reference = peak_rss_mb() - reference_rss;
+  }
+  return {median(reference), median(level), median(ratio), median(menu_to_level),
+          rss_over_reference};
 }
 
 struct LevelSpeed {
@@ -237,7 +252,7 @@ int run_benchmark(const Options& options) {
   }
   print_figure("reference_frame_ms", r.reference_ms);
   print_figure("level_frame_ms", r.level_ms);
-  print_figure("frame_ratio", r.reference_ms > 0 ? r.level_ms / r.reference_ms : 0);
+  print_figure("frame_ratio", r.frame_ratio);
   print_figure("sim_speed_min", slowest);
   print_figure("levels_timed", static_cast<double>(speeds.size()));
   print_figure("menu_to_level_ms", r.menu_to_level_ms);
