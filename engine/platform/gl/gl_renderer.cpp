@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/gl/gl_program.h"
 #include "engine/platform/gl/shaders.h"
+#include "engine/platform/gl/shadow_map.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -63,7 +64,10 @@ GlRenderer::GlRenderer()
       sky_program_(
           std::make_unique<gl::Program>(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment)),
       sprite_program_(std::make_unique<gl::Program>(gl::shaders::kSpriteVertex,
-                                                    fragment(gl::shaders::kSpriteFragment))) {
+                                                    fragment(gl::shaders::kSpriteFragment))),
+      shadow_program_(
+          std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
+      shadow_map_(std::make_unique<gl::ShadowMap>()) {
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &sky_vao_);
   glGenVertexArrays(1, &sprite_vao_);
@@ -98,6 +102,7 @@ void GlRenderer::render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   collect_items();
+  draw_shadow_map();
   const SceneLook look = RenderSettings::current();
   for (const Camera* camera : cameras_in_order())
     if (due(*camera)) draw_camera(*camera, look);
@@ -140,6 +145,34 @@ void GlRenderer::collect_items() {
     for (const auto& m : r->materials)
       items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, center, radius});
   }
+}
+
+void GlRenderer::draw_shadow_map() {
+  shadow_strength_ = 0.0f;
+  const Light* light = Light::main();
+  const Camera* eye = Camera::main();
+  if (!light || !light->shadows || light->shadow_strength <= 0.0f || !eye) return;
+  shadow_strength_ = std::min(light->shadow_strength, 1.0f);
+  shadow_map_->aim(eye->transform().position(), eye->transform().forward(), light->direction());
+  const Frustum frustum = frustum_of(shadow_map_->view_projection());
+  std::vector<const Item*> casters;
+  for (const Item& item : items_)
+    if (!item.material->transparent() && sphere_visible(frustum, item.center, item.radius))
+      casters.push_back(&item);
+  std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
+    return (*a->mesh)->id() < (*b->mesh)->id();
+  });
+  shadow_map_->begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // one-sided planes cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow_program_->use();
+  shadow_program_->set("u_view_projection", shadow_map_->view_projection());
+  draw_instanced(casters, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::clear_view(const Camera& camera) {
@@ -219,6 +252,14 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   mesh_program_->set("u_light_color",
                      light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f));
   mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
+  // Maps and other pictures in textures go without shadows: the map covers only the road ahead.
+  mesh_program_->set("u_shadow_strength", target ? 0.0f : shadow_strength_);
+  mesh_program_->set("u_shadow_view_projection", shadow_map_->view_projection());
+  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(shadow_map_->size()));
+  mesh_program_->set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+  glActiveTexture(GL_TEXTURE0);
 
   const glm::vec3 eye = camera.transform().position();
   draw_batches(opaque, false, eye);
@@ -250,18 +291,23 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
   }
+  draw_instanced(items, true);
+}
+
+void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
+  if (items.empty()) return;
   instances_.clear();
   for (const Item* item : items) instances_.push_back(item->model);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
                instances_.data(), GL_STREAM_DRAW);
-  // Neighbours with the same mesh and material become one instanced draw.
+  auto same_run = [&](const Item* a, const Item* b) {
+    return a->mesh->get() == b->mesh->get() && (!with_materials || a->material == b->material);
+  };
   for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
-    while (end < items.size() && items[end]->material == items[start]->material &&
-           items[end]->mesh->get() == items[start]->mesh->get())
-      ++end;
-    draw_run(*items[start], end - start, start);
+    while (end < items.size() && same_run(items[end], items[start])) ++end;
+    draw_run(*items[start], end - start, start, with_materials);
     start = end;
   }
 }
@@ -280,7 +326,8 @@ void GlRenderer::bind_material(const Material& material) {
                                                  material.texture_offset(kMainTex)));
 }
 
-void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance) {
+void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance,
+                          bool with_material) {
   const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -289,7 +336,7 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
     glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                           reinterpret_cast<const void*>(offset));
   }
-  bind_material(*first.material);
+  if (with_material) bind_material(*first.material);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.draw_calls;

@@ -88,6 +88,35 @@ TEST_F(GlRendererTest, LitRedBoxInFrontOfTheClearColour) {
   EXPECT_EQ(renderer_->last_frame().objects, 1);
 }
 
+// A box two metres over a lawn, the sun at 45 degrees: its shadow falls two metres
+// down-sun, on the lawn only while the light casts shadows.
+TEST_F(GlRendererTest, TheSunCastsShadowsOntoLitGround) {
+  for (const bool shadows : {true, false}) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    Camera& eye = camera({0, 12, -0.01f});
+    eye.game_object()->tag = "MainCamera";
+    eye.transform().look_at({0, 0, 0});
+    GameObject& sun = Engine::get().scene().create_object("sun");
+    sun.transform().look_at({1, -1, 0});
+    Light& light = sun.add_component<Light>();
+    light.shadows = shadows;
+    light.shadow_strength = 1.0f;
+    object("plane", colored({1, 1, 1, 1}));
+    object("box", colored({1, 0, 0, 1}), {0, 2, 0});
+    const ScreenImage image = draw();
+    auto ground = [&](glm::vec3 world) {
+      const glm::vec3 p = eye.world_to_screen_point(world);
+      return image.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const glm::u8vec4 in_shadow = ground({2, 0, 0}), in_sun = ground({-2.5f, 0, 0});
+    if (shadows)
+      EXPECT_LT(in_shadow.g + 60, in_sun.g) << "the box's shadow";
+    else
+      EXPECT_NEAR(in_shadow.g, in_sun.g, 2) << "no shadow with shadows off";
+  }
+}
+
 TEST_F(GlRendererTest, FacesShowFromTheFrontOnly) {
   Camera& cam = camera({0, 3, 0});
   cam.transform().look_at({0, 0, 0}, {0, 0, 1});
