@@ -263,7 +263,10 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
 
   const glm::vec3 eye = camera.transform().position();
   draw_batches(opaque, false, eye);
-  if (camera.clear_flags == ClearFlags::skybox) draw_sky(look, view_projection);
+  if (camera.clear_flags == ClearFlags::skybox) {
+    draw_sky(look, view_projection);
+    mesh_program_->use();  // the glass still to come draws with the mesh program
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -184,12 +184,17 @@ TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {
 }
 
 TEST_F(GlRendererTest, TransparentMaterialsBlendOverWhatIsBehind) {
-  camera({0, 0, -2}, {0, 0, 0, 1});
-  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
-  object("quad", colored({0, 1, 0, 0.5f}, kShaderTransparent), {0, 0, 0});
-  // Unlit by a light, the glass shows ambient only; its half alpha leaves half the red.
-  const glm::vec3 ambient = glm::vec3(SceneLook{}.ambient_color);
-  expect_near(centre(draw()), {0.5f, 0.5f * ambient.g, 0}, "through the glass");
+  // Under a sky too, which is drawn between the opaque scenery and the glass.
+  for (const ClearFlags flags : {ClearFlags::solid_color, ClearFlags::skybox}) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    camera({0, 0, -2}, {0, 0, 0, 1}).clear_flags = flags;
+    object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
+    object("quad", colored({0, 1, 0, 0.5f}, kShaderTransparent), {0, 0, 0});
+    // Unlit by a light, the glass shows ambient only; its half alpha leaves half the red.
+    const glm::vec3 ambient = glm::vec3(SceneLook{}.ambient_color);
+    expect_near(centre(draw()), {0.5f, 0.5f * ambient.g, 0}, "through the glass");
+  }
 }
 
 TEST_F(GlRendererTest, RenderTargetCameraFeedsAMaterialTheSameFrame) {
