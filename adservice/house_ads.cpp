@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace adservice {
 namespace {

@@ -113,7 +113,7 @@ class HouseAdService : public MediationHandler {
   struct Banner {
     engine::Ref<engine::GameObject> view;
     BannerPosition asked = BannerPosition::Bottom;
-    bool wanted = false;   // shown by the game and not hidden since
+    bool wanted = false;    // shown by the game and not hidden since
     bool reported = false;  // its "shown" report went out for this showing
     const char* event = "";
   };
