@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kMaxPathPolygons = 256;
 constexpr int kMaxQueryNodes = 2048;
-constexpr float kSearchExtents[3] = {3.0f, 4.0f, 3.0f};
+// How far from the mesh a point may be and still find it (a stand zone out on the road).
+constexpr float kSearchExtents[3] = {8.0f, 4.0f, 8.0f};
 constexpr unsigned short kWalkFlag = 1;
 
 // Triangles in world space, each tagged ground or obstacle.
@@ -152,7 +153,7 @@ bool NavMesh::contains(glm::vec3 p) const {
          glm::all(glm::lessThanEqual(p, bounds_max_));
 }
 
-void NavMesh::on_enable() {
+void NavMesh::start() {
   if (!tried_) build();
 }
 
@@ -298,8 +299,11 @@ std::vector<glm::vec3> NavMesh::find_path(glm::vec3 from, glm::vec3 to) const {
 }
 
 NavMesh* NavMesh::containing(glm::vec3 p) {
-  for (NavMesh* mesh : Engine::get().scene().find_components<NavMesh>())
+  for (NavMesh* mesh : Engine::get().scene().find_components<NavMesh>()) {
+    // An agent may ask before the mesh's own first frame.
+    if (!mesh->tried_) mesh->build();
     if (mesh->built() && mesh->contains(p)) return mesh;
+  }
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A navigation mesh over a box of the level (a stop's pavements, a square),
-// built by Recast when it is first enabled from the solid colliders that
+// built by Recast before its first frame from the solid colliders that
 // overlap the box: colliders marked NavWalkable are ground, every other static
 // collider is an obstacle the mesh leaves a gap for. Agents plan their paths on
 // the mesh whose box contains them.
@@ -27,7 +27,7 @@ class NavMesh : public Component {
   NavMesh();
   ~NavMesh() override;
 
-  // Builds from what is in the box now; called by on_enable the first time.
+  // Builds from what is in the box now; runs by itself before the first frame.
   void build();
   bool built() const;
   int polygon_count() const;
@@ -49,7 +49,7 @@ class NavMesh : public Component {
   // An enabled, built mesh whose box contains the point; nullptr when there is none.
   static NavMesh* containing(glm::vec3 world);
 
-  void on_enable() override;
+  void start() override;
 
  private:
   struct Detour;

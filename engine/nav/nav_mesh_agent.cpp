@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kArrivalSlack = 1e-3f;  // metres
+}  // namespace
+
 glm::vec3 NavMeshAgent::feet() const {
   return transform().position() - glm::vec3(0, base_offset, 0);
 }
@@ -46,8 +50,9 @@ void NavMeshAgent::update() {
     const float length = glm::length(to);
     if (length > 0.0f) heading = to / length;
     const bool last = ahead_.size() == 1;
-    // The last leg ends stopping_distance short of the destination.
-    const float leg = last ? std::max(0.0f, length - stopping_distance) : length;
+    // The last leg ends just inside stopping_distance of the destination, so a
+    // distance check against it sees the agent arrived.
+    const float leg = last ? std::max(0.0f, length - stopping_distance + kArrivalSlack) : length;
     if (leg > budget) {
       at += heading * budget;
       break;
