@@ -354,6 +354,15 @@ def bus_stop():
     ])
 
 
+def sound_zone():
+    """A sound zone across a 12 m road: the bus driving through it hears a direction
+    prompt, and the camera may switch, rise or drop, as each placed zone's flags say."""
+    return obj("SoundZone", components=[
+        trigger((12, 4, 3), center=(0, 2, 0)),
+        {"type": "AudioSource", "play_on_awake": False},
+        {"type": "sound_collider", "sounds": ["prompt_forward", "prompt_left", "prompt_right"]}])
+
+
 def fuel_point():
     """A roadside fuel point: its trigger (tagged "refuelpoint") over the bus lane
     under a canopy, pumps on an island at the kerb, a kiosk and a price board."""
@@ -544,6 +553,7 @@ def write_all():
     write_json(ENV + "route_marker.json", route_marker(ROUTE_GREEN, "stop"))
     write_json(ENV + "bus_stop.json", bus_stop())
     write_json(ENV + "fuel_point.json", fuel_point())
+    write_json(ENV + "sound_zone.json", sound_zone())
     write_json(ENV + "parked_bus.json", parked_bus((0.13, 0.42, 0.78)))
     write_json(ENV + "depot_gate.json", depot_gate())
     write_json(ENV + "direction_sign.json", direction_sign())
