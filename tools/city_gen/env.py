@@ -342,7 +342,9 @@ def bus_stop():
             {"type": "MapMarker", "icon": "stop", "color": vec(ROUTE_GREEN + (1,))},
             {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": "fade",
              "currentpoint": "marker", "nextpoint": None, "drop_": True, "garage_level": False,
-             "change_rotation": False, "new_position": None}]),
+             "change_rotation": False, "new_position": None},
+            # The bus that pulls in opens its doors; they close again by themselves.
+            {"type": "TriggerMessage", "tag": "Player", "on_enter": "AnimPLay"}]),
         obj("Door", (-0.3, y, 3.6), id="door"),
         fade_view("Passengers boarding"),
         current,
