@@ -10,7 +10,6 @@
 #include "engine/reflect/registry.h"
 #include "engine/store/settings.h"
 #include "engine/time/clock.h"
-#include "game/level/collision_manager.h"
 
 namespace vehicle {
 namespace {
@@ -36,15 +35,21 @@ float glide(float rate, float dt) {
   return 1.0f - std::exp(-rate * dt);
 }
 
+CarCamera::SetUp& set_up_callback() {
+  static CarCamera::SetUp set_up;
+  return set_up;
+}
+
 }  // namespace
+
+void CarCamera::set_set_up(SetUp set_up) {
+  set_up_callback() = std::move(set_up);
+}
 
 void CarCamera::start() {
   instance = std::static_pointer_cast<CarCamera>(shared_from_this());
   find_target();
-  if (const auto& bus = collision_manager::instance; bus && engine::component_alive(*bus)) {
-    distance = bus->distance_;
-    height = bus->height_;
-  }
+  if (const SetUp& set_up = set_up_callback()) set_up(*this);
 }
 
 bool CarCamera::find_target() {

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/nav/nav_walkable.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"

@@ -1,9 +1,9 @@
 #include "game/actors/playercontoller.h"
 
 #include "engine/anim/animator.h"
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/line_renderer.h"

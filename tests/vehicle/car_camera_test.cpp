@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/store/settings.h"
 #include "game/level/collision_manager.h"

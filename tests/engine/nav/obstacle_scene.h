@@ -4,9 +4,9 @@
 // around one end of the wall.
 #include <glm/glm.hpp>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_walkable.h"
 #include "engine/physics/box_collider.h"

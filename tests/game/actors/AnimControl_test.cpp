@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/trigger_message.h"
 #include "engine/time/clock.h"

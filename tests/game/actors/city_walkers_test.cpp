@@ -3,9 +3,9 @@
 // stand zone, around the shelter, and the next stop's wait until it is current.
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene/scene_manager.h"
