@@ -294,12 +294,22 @@ def stop_walker(i, start, stopping):
                             "materials": [mat(look[1])]}}}})
 
 
+def stop_platform():
+    """The stop's own paved platform, a little above the pavement, that its passengers
+    walk on: a stop placed where there is no pavement (a country road) still stands on
+    walkable ground."""
+    top = KERB + 0.02
+    return obj("Platform", (2.2, top / 2, 0), components=[
+        renderer(box_mesh((4.4, top, 24)), mat((0.78, 0.77, 0.74))),
+        {"type": "BoxCollider", "size": [4.4, top, 24]}, {"type": "NavWalkable"}])
+
+
 def bus_stop():
     """A stop at the kerb: the trigger that starts the stop, the fade view, and, shown
     while it is the stop to drive to (its marker group), the route marker, the stand
     zone whose dwell fills while the bus waits, the waiting passengers who walk to the
     front door and the passengers who run to the stand; a shelter, a sign, a bench and a
-    bin; the navigation mesh over its pavement."""
+    bin; the platform they stand on and the navigation mesh over it."""
     y = KERB
     waiting = [person("Passenger%d" % i, p, i + 1, walking_to="door", tag="station1")
                for i, p in enumerate([(1.5, y, -1.6), (2.3, y, 0.4), (1.2, y, 1.9)])]
@@ -351,6 +361,7 @@ def bus_stop():
         shelter,
         sign,
         box("KerbPaint", (-0.25, 0.045, 0), (0.3, 0.02, 16), mat((0.98, 0.82, 0.1))),
+        stop_platform(),
         obj("WalkArea", (4.5, 1.5, 0), components=[{"type": "NavMesh", "size": [12, 5, 26],
                                                       "cell_size": 0.2, "agent_radius": 0.25}]),
     ])
