@@ -10,19 +10,19 @@
 #include "app/bus_trace.h"
 #include "app/qa_script.h"
 #include "app/shortcuts.h"
-#include "engine/app/application.h"
-#include "engine/app/engine.h"
-#include "engine/app/screenshot.h"
-#include "engine/app/window.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
-#include "engine/input/sdl_input.h"
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/frame/application.h"
+#include "engine/frame/engine.h"
+#include "engine/platform/gl/gl_renderer.h"
+#include "engine/platform/gl_ui_renderer.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_mixer_backend.h"
+#include "engine/platform/window.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/level_start.h"
 #include "vehicle/car_controller.h"
@@ -49,6 +49,7 @@ struct WindowedGame {
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.vsync = options.vsync;
     wo.hidden = hidden;
     std::string error;
     auto game = std::make_unique<WindowedGame>();

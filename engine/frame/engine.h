@@ -1,0 +1,91 @@
+#pragma once
+// The running game: the clock, the active scene, delayed calls, routines and
+// the systems (physics, tweens, UI, rendering) stepped in a fixed frame order.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/time/time_context.h"
+
+namespace engine {
+
+// A subsystem stepped by the frame. Each hook runs at its place in the frame:
+// input; fixed steps (fixed_update callbacks, then fixed_step); updates;
+// delayed calls; routines; late updates; after_late_update (tweens); render; end_frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void begin_frame() {}
+  virtual void fixed_step(float /*dt*/) {}
+  virtual void after_update() {}
+  virtual void after_late_update() {}
+  virtual void render() {}
+  virtual void end_frame() {}
+  // Before the objects of the outgoing scene are destroyed, and after.
+  virtual void scene_unloading() {}
+  virtual void scene_unloaded() {}
+};
+
+class Engine {
+ public:
+  static Engine& get();
+  // Throws away the running game and starts an empty one (tests, scene tools).
+  static Engine& reset();
+
+  Clock& clock() { return time_.clock; }
+  Scene& scene() { return *scene_; }
+  Scheduler& scheduler() { return time_.scheduler; }
+  RoutineRunner& routines() { return time_.routines; }
+  TimeContext& time() { return time_; }
+
+  // A system of type T, made on first use; lives until reset.
+  template <class T>
+  T& system() {
+    auto it = systems_by_type_.find(typeid(T));
+    if (it != systems_by_type_.end()) return static_cast<T&>(*it->second);
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    systems_by_type_.emplace(typeid(T), made.get());
+    systems_.push_back(std::move(made));
+    return ref;
+  }
+  template <class T>
+  T* find_system() {
+    auto it = systems_by_type_.find(typeid(T));
+    return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Runs one frame that took real_dt seconds of real time.
+  void frame(double real_dt);
+  void frames(int count, double real_dt = 1.0 / 60.0);
+  bool in_frame() const { return in_frame_; }
+
+  // Makes `scene` the active one: at the end of the frame, or at once outside a frame.
+  void replace_scene(std::unique_ptr<Scene> scene);
+  bool scene_switch_pending() const { return static_cast<bool>(next_scene_); }
+
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  Engine();
+  ~Engine();
+
+ private:
+  void run_fixed_steps();
+  void each_system(const std::function<void(System&)>& fn);
+  void switch_scene_now();
+
+  TimeContext time_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> next_scene_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systems_by_type_;
+  double fixed_accumulator_ = 0.0;
+  bool in_frame_ = false;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine

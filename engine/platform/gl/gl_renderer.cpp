@@ -1,0 +1,359 @@
+#include "engine/platform/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/gl/gl_program.h"
+#include "engine/platform/gl/shaders.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+std::string fragment(const char* body) {
+  return std::string("#version 330 core\n") + gl::shaders::kFogFunction + body;
+}
+
+// The six planes of a view, pointing inwards, from its view-projection matrix.
+using Frustum = std::array<glm::vec4, 6>;
+
+Frustum frustum_of(const glm::mat4& m) {
+  const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                            {m[0][1], m[1][1], m[2][1], m[3][1]},
+                            {m[0][2], m[1][2], m[2][2], m[3][2]},
+                            {m[0][3], m[1][3], m[2][3], m[3][3]}};
+  Frustum f = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+               row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+  for (glm::vec4& p : f) p /= glm::length(glm::vec3(p));
+  return f;
+}
+
+bool sphere_visible(const Frustum& f, glm::vec3 center, float radius) {
+  for (const glm::vec4& p : f)
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+  return true;
+}
+
+// Cameras that draw into render targets go first, so the screen shows this frame's views.
+std::vector<Camera*> cameras_in_order() {
+  auto cameras = Camera::all_in_draw_order();
+  std::stable_partition(cameras.begin(), cameras.end(),
+                        [](const Camera* c) { return !c->target_texture.empty(); });
+  return cameras;
+}
+
+const Material& default_material() {
+  static const Material material("default");
+  return material;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer()
+    : mesh_program_(std::make_unique<gl::Program>(gl::shaders::kMeshVertex,
+                                                  fragment(gl::shaders::kMeshFragment))),
+      sky_program_(
+          std::make_unique<gl::Program>(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment)),
+      sprite_program_(std::make_unique<gl::Program>(gl::shaders::kSpriteVertex,
+                                                    fragment(gl::shaders::kSpriteFragment))) {
+  glGenBuffers(1, &instance_buffer_);
+  glGenVertexArrays(1, &sky_vao_);
+  glGenVertexArrays(1, &sprite_vao_);
+  glGenBuffers(1, &sprite_buffer_);
+  glBindVertexArray(sprite_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sprite_buffer_);
+  auto attribute = [](GLuint slot, GLint size, size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, offsetof(SpriteVertex, position));
+  attribute(1, 2, offsetof(SpriteVertex, uv));
+  attribute(2, 4, offsetof(SpriteVertex, color));
+  glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+  glDeleteBuffers(1, &instance_buffer_);
+  glDeleteBuffers(1, &sprite_buffer_);
+  glDeleteVertexArrays(1, &sprite_vao_);
+  glDeleteVertexArrays(1, &sky_vao_);
+}
+
+void GlRenderer::render() {
+  stats_ = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  collect_items();
+  const SceneLook look = RenderSettings::current();
+  for (const Camera* camera : cameras_in_order()) draw_camera(*camera, look);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  if (ui_pass) ui_pass(Screen::width(), Screen::height());
+}
+
+void GlRenderer::end_frame() {
+  cache_.prune();
+}
+
+void GlRenderer::collect_items() {
+  items_.clear();
+  for (const MeshRenderer* r : Engine::get().scene().find_components<MeshRenderer>()) {
+    if (!r->mesh || r->mesh->indices.empty()) continue;
+    const glm::mat4 model = r->transform().local_to_world();
+    const Bounds local = r->mesh->bounds();
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    const glm::vec3 center(model * glm::vec4(local.center(), 1.0f));
+    const float radius = glm::length(local.size()) * 0.5f * scale;
+    if (r->materials.empty())
+      items_.push_back({&default_material(), &r->mesh, model, center, radius});
+    for (const auto& m : r->materials)
+      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, center, radius});
+  }
+}
+
+void GlRenderer::clear_view(const Camera& camera, const SceneLook& look,
+                            const glm::mat4& view_projection) {
+  switch (camera.clear_flags) {
+    case ClearFlags::skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      sky_program_->use();
+      sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
+      sky_program_->set("u_sky", glm::vec3(look.sky_color));
+      sky_program_->set("u_horizon", glm::vec3(look.horizon_color));
+      glBindVertexArray(sky_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      ++stats_.draw_calls;
+      break;
+    case ClearFlags::solid_color:
+      glClearColor(camera.background.r, camera.background.g, camera.background.b,
+                   camera.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearFlags::depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearFlags::nothing:
+      break;
+  }
+}
+
+void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
+                                    const SceneLook& look, const glm::mat4& view_projection) {
+  program.use();
+  program.set("u_view_projection", view_projection);
+  program.set("u_camera", camera.transform().position());
+  program.set("u_fog_color", glm::vec3(look.fog_color));
+  program.set("u_fog_density", look.fog ? look.fog_density : 0.0f);
+  program.set("u_texture", 0);
+}
+
+void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
+  ++stats_.cameras;
+  const auto target = camera.target();
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? cache_.framebuffer(target) : 0);
+  const glm::ivec4 rect = camera.pixel_rect();
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  glScissor(rect.x, rect.y, rect.z, rect.w);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Our world has +Z forward and +X right; after the view's mirror, front faces wind clockwise.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  const glm::mat4 view_projection = camera.view_projection();
+  clear_view(camera, look, view_projection);
+
+  const Frustum frustum = frustum_of(view_projection);
+  std::vector<const Item*> opaque, transparent;
+  for (const Item& item : items_) {
+    if (!sphere_visible(frustum, item.center, item.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    (item.material->transparent() ? transparent : opaque).push_back(&item);
+  }
+
+  set_scene_uniforms(*mesh_program_, camera, look, view_projection);
+  const Light* light = Light::main();
+  mesh_program_->set("u_light_direction",
+                     light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
+  mesh_program_->set("u_light_color",
+                     light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f));
+  mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
+
+  const glm::vec3 eye = camera.transform().position();
+  draw_batches(opaque, false, eye);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_batches(transparent, true, eye);
+
+  glDisable(GL_CULL_FACE);
+  set_scene_uniforms(*sprite_program_, camera, look, view_projection);
+  draw_lines(camera);
+  draw_particles(camera);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_distance,
+                              glm::vec3 eye) {
+  if (items.empty()) return;
+  if (sort_by_distance) {
+    // Farthest first, so nearer glass blends over what lies behind it.
+    std::stable_sort(items.begin(), items.end(), [eye](const Item* a, const Item* b) {
+      return glm::distance(a->center, eye) > glm::distance(b->center, eye);
+    });
+  } else {
+    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+      if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
+      return (*a->mesh)->id() < (*b->mesh)->id();
+    });
+  }
+  instances_.clear();
+  for (const Item* item : items) instances_.push_back(item->model);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+               instances_.data(), GL_STREAM_DRAW);
+  // Neighbours with the same mesh and material become one instanced draw.
+  for (size_t start = 0; start < items.size();) {
+    size_t end = start + 1;
+    while (end < items.size() && items[end]->material == items[start]->material &&
+           items[end]->mesh->get() == items[start]->mesh->get())
+      ++end;
+    draw_run(*items[start], end - start, start);
+    start = end;
+  }
+}
+
+void GlRenderer::bind_material(const Material& material) {
+  const ShaderKind kind = material.shader_kind();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(
+      GL_TEXTURE_2D,
+      cache_.texture(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
+  // "Unlit/Texture" shows its texture as it is; the others tint by the colour.
+  mesh_program_->set("u_color",
+                     kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : material.color);
+  mesh_program_->set("u_lit", material.lit() ? 1 : 0);
+  mesh_program_->set("u_uv_transform", glm::vec4(material.texture_scale(kMainTex),
+                                                 material.texture_offset(kMainTex)));
+}
+
+void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance) {
+  const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  for (GLuint column = 0; column < 4; ++column) {
+    const size_t offset = first_instance * sizeof(glm::mat4) + column * sizeof(glm::vec4);
+    glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(offset));
+  }
+  bind_material(*first.material);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  ++stats_.draw_calls;
+  stats_.objects += static_cast<int>(count);
+}
+
+void GlRenderer::draw_lines(const Camera& camera) {
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 back = -camera.transform().forward();
+  std::vector<SpriteVertex> vertices;
+  for (const LineRenderer* line : Engine::get().scene().find_components<LineRenderer>()) {
+    const std::vector<glm::vec3> points = line->world_positions();
+    if (points.size() < 2) continue;
+    const glm::vec4 color = line->material ? line->color * line->material->color : line->color;
+    vertices.clear();
+    float along = 0.0f;
+    auto edge = [&](size_t i) {
+      const glm::vec3 tangent =
+          points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
+      const glm::vec3 facing = camera.orthographic ? back : eye - points[i];
+      glm::vec3 side = glm::cross(tangent, facing);
+      side =
+          glm::length(side) > 1e-6f ? glm::normalize(side) * (line->width * 0.5f) : glm::vec3(0.0f);
+      return std::pair{points[i] - side, points[i] + side};
+    };
+    auto [left, right] = edge(0);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const float next_along =
+          along + glm::distance(points[i - 1], points[i]) / std::max(line->width, 1e-3f);
+      const auto [next_left, next_right] = edge(i);
+      const SpriteVertex a{left, {along, 0}, color}, b{right, {along, 1}, color};
+      const SpriteVertex c{next_left, {next_along, 0}, color},
+          d{next_right, {next_along, 1}, color};
+      vertices.insert(vertices.end(), {a, b, c, b, d, c});
+      left = next_left;
+      right = next_right;
+      along = next_along;
+    }
+    draw_sprites(vertices, false, false, line->material ? line->material->main_texture() : nullptr);
+  }
+}
+
+void GlRenderer::draw_particles(const Camera& camera) {
+  const glm::vec3 right = camera.transform().right();
+  const glm::vec3 up = camera.transform().up();
+  std::vector<SpriteVertex> vertices;
+  for (const ParticleEmitter* emitter : Engine::get().scene().find_components<ParticleEmitter>()) {
+    if (emitter->particles().empty()) continue;
+    vertices.clear();
+    for (const Particle& p : emitter->particles()) {
+      const float h = emitter->size_at(p) * 0.5f;
+      const glm::vec4 color = emitter->color_at(p);
+      const SpriteVertex a{p.position - right * h - up * h, {0, 0}, color};
+      const SpriteVertex b{p.position + right * h - up * h, {1, 0}, color};
+      const SpriteVertex c{p.position + right * h + up * h, {1, 1}, color};
+      const SpriteVertex d{p.position - right * h + up * h, {0, 1}, color};
+      vertices.insert(vertices.end(), {a, b, c, a, c, d});
+    }
+    // Sparkles glow: they add light rather than cover what is behind them.
+    draw_sprites(vertices, true, emitter->kind == ParticleKind::sparkle, nullptr);
+  }
+}
+
+void GlRenderer::draw_sprites(const std::vector<SpriteVertex>& vertices, bool round, bool additive,
+                              const std::shared_ptr<Texture>& texture) {
+  if (vertices.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cache_.texture(texture));
+  sprite_program_->set("u_round", round ? 1 : 0);
+  glBindVertexArray(sprite_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sprite_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.draw_calls;
+}
+
+}  // namespace engine

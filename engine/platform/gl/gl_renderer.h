@@ -1,0 +1,89 @@
+#pragma once
+// Draws the active scene with OpenGL 3.3 at the render step of each frame:
+// every enabled camera in order of depth (those drawing into render targets
+// first, so the screen sees this frame's minimap), each drawing the active
+// MeshRenderers it can see with the scene's light, ambient and fog, opaque
+// objects batched by mesh and material into instanced draws, then transparent
+// ones back to front, line renderers and particles; the UI pass comes last.
+// Needs a current GL context (a Window) when it is made.
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/frame/engine.h"
+#include "engine/platform/gl/gpu_cache.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+struct SceneLook;
+
+namespace gl {
+class Program;
+}
+
+class GlRenderer : public System {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // Draws on top of the 3D picture, with the screen's size in pixels (the UI plugs in here).
+  std::function<void(int width, int height)> ui_pass;
+
+  void render() override;
+  void end_frame() override;
+
+  // The GL texture of a texture (render targets included), for the UI drawer.
+  GLuint texture_handle(const std::shared_ptr<Texture>& texture) { return cache_.texture(texture); }
+
+  struct Stats {
+    int cameras = 0;
+    int draw_calls = 0;
+    int objects = 0;  // mesh instances drawn, over all cameras
+    int culled = 0;   // outside a camera's view
+  };
+  const Stats& last_frame() const { return stats_; }
+
+ private:
+  struct Item {
+    const Material* material;
+    const std::shared_ptr<Mesh>* mesh;  // the renderer's, alive for the frame
+    glm::mat4 model;
+    glm::vec3 center;  // of the world bounding sphere
+    float radius;
+  };
+  struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+
+  void collect_items();
+  void draw_camera(const Camera& camera, const SceneLook& look);
+  void clear_view(const Camera& camera, const SceneLook& look, const glm::mat4& view_projection);
+  void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
+                          const glm::mat4& view_projection);
+  void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
+  void draw_run(const Item& first, size_t count, size_t first_instance);
+  void bind_material(const Material& material);
+  void draw_lines(const Camera& camera);
+  void draw_particles(const Camera& camera);
+  void draw_sprites(const std::vector<SpriteVertex>& vertices, bool round, bool additive,
+                    const std::shared_ptr<Texture>& texture);
+
+  gl::GpuCache cache_;
+  std::unique_ptr<gl::Program> mesh_program_;
+  std::unique_ptr<gl::Program> sky_program_;
+  std::unique_ptr<gl::Program> sprite_program_;
+  GLuint instance_buffer_ = 0;
+  GLuint sprite_vao_ = 0;
+  GLuint sprite_buffer_ = 0;
+  GLuint sky_vao_ = 0;
+  std::vector<Item> items_;
+  std::vector<glm::mat4> instances_;
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/platform/gl/gpu_cache.h"
+
+#include <cstddef>
+
+namespace engine::gl {
+namespace {
+
+void upload_mesh(GpuMesh& g, const Mesh& m) {
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertex_buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.index_buffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
+  auto attribute = [](GLuint slot, GLint size, size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(kPosition, 3, offsetof(Vertex, position));
+  attribute(kNormal, 3, offsetof(Vertex, normal));
+  attribute(kUv, 2, offsetof(Vertex, uv));
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(kModel + column);
+    glVertexAttribDivisor(kModel + column, 1);
+  }
+  glBindVertexArray(0);
+  g.index_count = static_cast<GLsizei>(m.indices.size());
+  g.version = m.version();
+}
+
+void upload_pixels(GpuTexture& g, const Texture& t) {
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.pixels().data());
+  const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  g.version = t.version();
+}
+
+void make_render_target(GpuTexture& g, const Texture& t) {
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &g.depth_buffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.depth_buffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width(), t.height());
+  // May be made in the middle of drawing elsewhere: leave that target as it was.
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glGenFramebuffers(1, &g.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth_buffer);
+  // Starts cleared, so a view shown before its camera first draws is not garbage.
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  g.version = t.version();
+}
+
+void free_texture(const GpuTexture& g) {
+  if (g.framebuffer) glDeleteFramebuffers(1, &g.framebuffer);
+  if (g.depth_buffer) glDeleteRenderbuffers(1, &g.depth_buffer);
+  glDeleteTextures(1, &g.texture);
+}
+
+void free_mesh(const GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vertex_buffer);
+  glDeleteBuffers(1, &g.index_buffer);
+}
+
+}  // namespace
+
+GpuCache::GpuCache() : white_(generate_texture("white")) {}
+
+GpuCache::~GpuCache() {
+  for (auto& [id, g] : meshes_) free_mesh(g);
+  for (auto& [id, g] : textures_) free_texture(g);
+}
+
+const GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
+  auto [it, made] = meshes_.try_emplace(mesh->id());
+  GpuMesh& g = it->second;
+  if (made) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vertex_buffer);
+    glGenBuffers(1, &g.index_buffer);
+    g.source = mesh;
+  }
+  if (g.version != mesh->version()) upload_mesh(g, *mesh);
+  return g;
+}
+
+GpuTexture& GpuCache::texture_entry(const std::shared_ptr<Texture>& texture) {
+  auto [it, made] = textures_.try_emplace(texture->id());
+  GpuTexture& g = it->second;
+  if (made) {
+    glGenTextures(1, &g.texture);
+    g.source = texture;
+    if (texture->render_target()) make_render_target(g, *texture);
+  }
+  if (!texture->render_target() && g.version != texture->version()) upload_pixels(g, *texture);
+  return g;
+}
+
+GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
+  return texture_entry(texture ? texture : white_).texture;
+}
+
+GLuint GpuCache::framebuffer(const std::shared_ptr<Texture>& target) {
+  return texture_entry(target).framebuffer;
+}
+
+void GpuCache::prune() {
+  std::erase_if(meshes_, [](auto& entry) {
+    if (!entry.second.source.expired()) return false;
+    free_mesh(entry.second);
+    return true;
+  });
+  std::erase_if(textures_, [](auto& entry) {
+    if (!entry.second.source.expired()) return false;
+    free_texture(entry.second);
+    return true;
+  });
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,219 @@
+// Real frames on the offscreen video driver (llvmpipe): small scenes, one frame
+// each, checked pixel by pixel with a tolerance.
+#include "engine/platform/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window_ = Window::open_offscreen(kWidth, kHeight, &error);
+    if (!window_) GTEST_SKIP() << "no GL context: " << error;
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+  }
+  void TearDown() override {
+    Engine::reset();  // the renderer frees its GL objects while the context lives
+    window_.reset();
+  }
+
+  Camera& camera(glm::vec3 position, glm::vec4 background = {0, 0, 1, 1}) {
+    GameObject& o = Engine::get().scene().create_object("camera");
+    o.transform().set_position(position);
+    auto& c = o.add_component<Camera>();
+    c.clear_flags = ClearFlags::solid_color;
+    c.background = background;
+    return c;
+  }
+  MeshRenderer& object(const char* mesh, std::shared_ptr<Material> material,
+                       glm::vec3 position = {}) {
+    GameObject& o = Engine::get().scene().create_object(mesh);
+    o.transform().set_position(position);
+    auto& r = o.add_component<MeshRenderer>();
+    r.mesh = MeshLibrary::get().require(mesh);
+    r.materials = {std::move(material)};
+    return r;
+  }
+  static std::shared_ptr<Material> colored(glm::vec4 color, const char* shader = kShaderDiffuse) {
+    return std::make_shared<Material>("test", shader, color);
+  }
+  ScreenImage draw() {
+    Engine::get().frame(1.0 / 60.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return read_screen();
+  }
+  static void expect_near(glm::u8vec4 got, glm::vec3 want, const char* where, int tolerance = 24) {
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], want[c] * 255.0f, tolerance)
+          << where << ": channel " << c << " of (" << int(got.r) << ", " << int(got.g) << ", "
+          << int(got.b) << ")";
+  }
+  static glm::u8vec4 centre(const ScreenImage& image) {
+    return image.pixel(kWidth / 2, kHeight / 2);
+  }
+
+  std::unique_ptr<Window> window_;
+  GlRenderer* renderer_ = nullptr;
+};
+
+TEST_F(GlRendererTest, LitRedBoxInFrontOfTheClearColour) {
+  camera({0, 0, -4});
+  GameObject& sun = Engine::get().scene().create_object("sun");
+  sun.transform().look_at({0, 0, 1});  // shining along +Z, onto the box's face towards the camera
+  sun.add_component<Light>().intensity = 1.0f;
+  object("box", colored({1, 0, 0, 1}));
+  const ScreenImage image = draw();
+  ASSERT_EQ(image.width, kWidth);
+  const glm::u8vec4 c = centre(image);
+  EXPECT_GT(c.r, 180);
+  EXPECT_LT(c.g, 40);
+  EXPECT_LT(c.b, 40);
+  expect_near(image.pixel(2, 2), {0, 0, 1}, "corner", 2);
+  EXPECT_EQ(renderer_->last_frame().objects, 1);
+}
+
+TEST_F(GlRendererTest, FacesShowFromTheFrontOnly) {
+  Camera& cam = camera({0, 3, 0});
+  cam.transform().look_at({0, 0, 0}, {0, 0, 1});
+  object("plane", colored({0, 1, 0, 1}, kShaderUnlitColor));
+  expect_near(centre(draw()), {0, 1, 0}, "plane seen from above");
+  cam.transform().set_position({0, -3, 0});
+  cam.transform().look_at({0, 0, 0}, {0, 0, 1});
+  expect_near(centre(draw()), {0, 0, 1}, "plane seen from below", 2);
+}
+
+TEST_F(GlRendererTest, TextureOffsetAndScaleMoveTheTexture) {
+  camera({0, 0, -1});
+  // Two pixels: red on the left, green on the right.
+  auto halves = std::make_shared<Texture>("halves", 2, 1);
+  halves->set_pixel(0, 0, {255, 0, 0, 255});
+  halves->set_pixel(1, 0, {0, 255, 0, 255});
+  halves->nearest = true;
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(halves);
+  MeshRenderer& quad = object("quad", material);
+  quad.transform().set_local_scale({2, 2, 1});  // covers the view
+  ScreenImage image = draw();
+  expect_near(image.pixel(kWidth / 4, kHeight / 2), {1, 0, 0}, "left");
+  expect_near(image.pixel(3 * kWidth / 4, kHeight / 2), {0, 1, 0}, "right");
+  material->set_texture_offset(kMainTex, {0.5f, 0.0f});
+  image = draw();
+  expect_near(image.pixel(kWidth / 4, kHeight / 2), {0, 1, 0}, "left, offset by half");
+  material->set_texture_offset(kMainTex, {0.0f, 0.0f});
+  material->set_texture_scale(kMainTex, {2.0f, 1.0f});  // red, green, red, green
+  image = draw();
+  expect_near(image.pixel(kWidth / 3, kHeight / 2), {0, 1, 0}, "second quarter, tiled twice");
+}
+
+TEST_F(GlRendererTest, BoxFacesShowTexturesTheRightWayRound) {
+  auto halves = std::make_shared<Texture>("halves", 2, 1);
+  halves->set_pixel(0, 0, {255, 0, 0, 255});
+  halves->set_pixel(1, 0, {0, 255, 0, 255});
+  halves->nearest = true;
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(halves);
+  object("box", material);
+  Camera& cam = camera({0, 0, 0});
+  cam.fov = 30.0f;
+  const std::pair<glm::vec3, glm::vec3> views[] = {
+      {{0, 0, -3}, {0, 1, 0}}, {{0, 0, 3}, {0, 1, 0}},  {{3, 0, 0}, {0, 1, 0}},
+      {{-3, 0, 0}, {0, 1, 0}}, {{0, 3, 0}, {0, 0, -1}}, {{0, -3, 0}, {0, 0, 1}}};
+  for (const auto& [from, up] : views) {
+    cam.transform().set_position(from);
+    cam.transform().look_at({0, 0, 0}, up);
+    const ScreenImage image = draw();
+    const std::string where = "from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
+                              ", " + std::to_string(from.z) + ")";
+    expect_near(image.pixel(kWidth / 2 - 10, kHeight / 2), {1, 0, 0}, (where + ", left").c_str());
+    expect_near(image.pixel(kWidth / 2 + 10, kHeight / 2), {0, 1, 0}, (where + ", right").c_str());
+  }
+}
+
+TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {
+  Camera& cam = camera({0, 0, 0});
+  cam.clear_flags = ClearFlags::skybox;
+  const SceneLook look;
+  expect_near(centre(draw()), glm::vec3(look.horizon_color), "looking at the horizon", 6);
+  cam.transform().look_at({0, 1, 0}, {0, 0, 1});
+  expect_near(centre(draw()), glm::vec3(look.sky_color), "looking up", 6);
+}
+
+TEST_F(GlRendererTest, TransparentMaterialsBlendOverWhatIsBehind) {
+  camera({0, 0, -2}, {0, 0, 0, 1});
+  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
+  object("quad", colored({0, 1, 0, 0.5f}, kShaderTransparent), {0, 0, 0});
+  // Unlit by a light, the glass shows ambient only; its half alpha leaves half the red.
+  const glm::vec3 ambient = glm::vec3(SceneLook{}.ambient_color);
+  expect_near(centre(draw()), {0.5f, 0.5f * ambient.g, 0}, "through the glass");
+}
+
+TEST_F(GlRendererTest, RenderTargetCameraFeedsAMaterialTheSameFrame) {
+  Camera& view = camera({0, 0, -1}, {1, 1, 0, 1});
+  view.target_texture = "test_view";
+  view.depth = 10;  // drawn first all the same: the screen needs its picture
+  Camera& screen = camera({0, 50, -1});
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(TextureLibrary::get().render_target("test_view", 64, 64));
+  object("quad", material, {0, 50, 0}).transform().set_local_scale({2, 2, 1});
+  expect_near(centre(draw()), {1, 1, 0}, "render target on the quad");
+  EXPECT_EQ(renderer_->last_frame().cameras, 2);
+  (void)screen;
+}
+
+TEST_F(GlRendererTest, FogFadesFarObjectsToItsColour) {
+  camera({0, 0, 0}, {0, 0, 0, 1});
+  RenderSettings& look =
+      Engine::get().scene().create_object("look").add_component<RenderSettings>();
+  look.fog = true;
+  look.fog_color = {1, 1, 1, 1};
+  look.fog_density = 0.05f;
+  MeshRenderer& wall = object("quad", colored({0, 0, 0, 1}, kShaderUnlitColor), {0, 0, 5});
+  wall.transform().set_local_scale({100, 100, 1});
+  const float near_fog = 1.0f - fog_factor(look, 5.0f);
+  expect_near(centre(draw()), glm::vec3(near_fog), "5 m away");
+  wall.transform().set_position({0, 0, 60});
+  expect_near(centre(draw()), glm::vec3(1.0f), "60 m away");
+}
+
+TEST_F(GlRendererTest, LinesFaceTheCamera) {
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  auto& line = Engine::get().scene().create_object("route").add_component<LineRenderer>();
+  line.positions = {{-5, 0, 0}, {5, 0, 0}};
+  line.width = 0.5f;
+  line.color = {1, 1, 0, 1};
+  const ScreenImage image = draw();
+  expect_near(centre(image), {1, 1, 0}, "on the line");
+  expect_near(image.pixel(kWidth / 2, 5), {0, 0, 0}, "above the line", 2);
+}
+
+TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
+  camera({0, 0, -30});
+  auto shared = colored({1, 1, 1, 1});
+  for (int i = 0; i < 50; ++i)
+    object("box", shared, {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 0});
+  object("box", colored({1, 0, 0, 1}), {0, 0, 2});
+  object("box", shared, {0, 0, -100});  // behind the camera
+  draw();
+  EXPECT_EQ(renderer_->last_frame().objects, 51);
+  EXPECT_EQ(renderer_->last_frame().culled, 1);
+  EXPECT_EQ(renderer_->last_frame().draw_calls, 2);
+}
+
+}  // namespace
+}  // namespace engine
