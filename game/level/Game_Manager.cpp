@@ -223,7 +223,6 @@ REGISTER_COMPONENT(Game_Manager, "Game_Manager") {
       .field("next_loading", &Game_Manager::next_loading)
       .field("home_loading", &Game_Manager::home_loading)
       .field("restart_loading", &Game_Manager::restart_loading)
-      .field("pause_loading", &Game_Manager::pause_loading)
       .field("mode_loading", &Game_Manager::mode_loading)
       .field("testing", &Game_Manager::testing)
       .field("drive_cam", &Game_Manager::drive_cam)

@@ -34,7 +34,6 @@ class Game_Manager : public engine::Component {
   ObjectRef next_loading;
   ObjectRef home_loading;
   ObjectRef restart_loading;
-  ObjectRef pause_loading;
   ObjectRef mode_loading;
   bool testing = false;
   ObjectRef drive_cam;

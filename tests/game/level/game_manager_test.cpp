@@ -83,7 +83,6 @@ class GameManagerTest : public ::testing::Test {
     camera = &object("Camera");
     instructions = &object("Instructions");
     next_loading = &object("NextLoading", false);
-    pause_loading = &object("PauseLoading", false);
     pause_panel = &object("PausePanel", false);
     gm.success_panel = success;
     gm.fail_panel = failure;
@@ -92,7 +91,6 @@ class GameManagerTest : public ::testing::Test {
     gm.drive_canvas_ = controls;
     gm.instruckion_panel = instructions;
     gm.next_loading = next_loading;
-    gm.pause_loading = pause_loading;
     gm.pause_panel = pause_panel;
     return gm;
   }
@@ -121,7 +119,6 @@ class GameManagerTest : public ::testing::Test {
   GameObject* camera = nullptr;
   GameObject* instructions = nullptr;
   GameObject* next_loading = nullptr;
-  GameObject* pause_loading = nullptr;
   GameObject* pause_panel = nullptr;
 };
 
