@@ -5,6 +5,7 @@
 #   tools/fuzz.sh                 20000 runs of each target
 #   tools/fuzz.sh 2000000         a long run
 #   FUZZ_SECONDS=3600 tools/fuzz.sh   an hour of each instead of a count of runs
+#   JOBS=2 BUSWAY_FUZZ_BUILD=/tmp/fuzz tools/fuzz.sh   fewer build jobs, another build folder
 # New inputs that reach new code collect in build-fuzz/corpus/<target>; a crash
 # is written as build-fuzz/crash-* and can be replayed with the target's
 # build-fuzz/fuzz/<target> build-fuzz/crash-..., or added to fuzz/regressions.
@@ -18,7 +19,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSWAY_FUZZ=ON \
   -DBUSWAY_TESTS=OFF -DBUSWAY_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target scene_loader_fuzz qa_script_fuzz
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target scene_loader_fuzz qa_script_fuzz
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 limit=(-runs="$runs")
 [ -n "${FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_SECONDS")
