@@ -442,6 +442,25 @@ def fountain():
     ])
 
 
+def coin(amount=20):
+    """A coin over the road: a spinning gold disc that pays `amount_` when the bus drives
+    through it, with a sparkle and a chime."""
+    gold = mat((1.0, 0.78, 0.15))
+    return obj("Coin", components=[
+        trigger((3.0, 3.0, 3.0)),
+        {"type": "Coins_pickup", "amount_": amount, "paricles_": "sparkle"},
+        {"type": "AudioSource", "clip": "coin", "play_on_awake": False}], children=[
+        obj("Spin", components=[{"type": "Rotate"}], children=[
+            shape("Disc", (0, 0, 0), cylinder(0.8, 0.16, 16), gold, rotation=(0, 0, 90)),
+            shape("Face", (0, 0, 0), cylinder(0.55, 0.2, 16), unlit((1.0, 0.9, 0.35)),
+                  rotation=(0, 0, 90))]),
+        obj("Sparkle", id="sparkle", active=False, components=[
+            {"type": "ParticleEmitter", "kind": "sparkle", "rate": 60, "lifetime": 0.6,
+             "speed": 3, "color": [1, 0.9, 0.3, 1], "size": 0.3, "duration": 0.3,
+             "looping": False, "play_on_awake": True, "max_particles": 40}]),
+    ])
+
+
 def write_all():
     """Writes every environment prefab; returns the building kinds."""
     for kind in BUILDINGS:
@@ -465,5 +484,6 @@ def write_all():
     write_json(ENV + "direction_sign.json", direction_sign())
     write_json(ENV + "car.json", car())
     write_json(ENV + "fountain.json", fountain())
+    write_json(ENV + "coin.json", coin())
     textures.crossing()
     textures.ring()

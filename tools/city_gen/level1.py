@@ -422,30 +422,17 @@ class City:
                                   name=self.name("Skyline")))
         self.add(obj("Skyline", children=group))
 
-    def map_camera(self):
-        """The minimap: a camera looking straight down on the route, drawing into the
-        "minimap" picture that the HUD shows. A ring of one-sided plates just under it
-        (invisible from below) clears the picture's corners, so the map shows round."""
-        cam_y, size = 90.0, 118.0
-        centre = (0.0, -20.0)
-        plates = []
-        n, inner = 32, size * 0.985
-        depth = inner * 0.5
-        width = 2 * (inner + depth) * math.tan(math.pi / n) + 1.0
-        for i in range(n):
-            a = 2 * math.pi * i / n
-            r = inner + depth / 2
-            plates.append(shape("Edge%d" % i, (r * math.sin(a), 0, r * math.cos(a)),
-                                {"shape": "plane", "size": [width, depth]},
-                                mat((0, 0, 0, 0)), rotation=(0, math.degrees(a), 0)))
-        return obj("MapCamera", (centre[0], cam_y, centre[1]), (90, 0, 0), components=[
-            {"type": "Camera", "orthographic": True, "orthographic_size": size, "near": 1,
-             "far": 200, "depth": -10, "clear_flags": "solid_color",
-             "background": [0.45, 0.62, 0.35, 1], "target_texture": "minimap",
-             "target_width": 256, "target_height": 256}], children=[
-            # In the camera's frame the picture lies in local XY; the mask's own XZ is that plane.
-            obj("Mask", (0, 0, 2.0), (-90, 0, 0), children=plates),
-        ])
+    def coins(self):
+        """Coins over the bus lane where the route runs straight, worth more further on."""
+        group = []
+        runs = [((-57.0, z), 10) for z in (-110, -80, -50, -20, 10)]
+        runs += [((x, 77.0), 20) for x in (-20, 0, 50)]
+        runs += [((57.0, z), 30) for z in (50, -20, -50)]
+        for i, ((x, z), amount) in enumerate(runs):
+            group.append(instance(ENV + "coin.json", (x, 1.6, z), name="Coin%d" % (i + 1),
+                                  overrides={"": {"components": {"Coins_pickup": {
+                                      "amount_": amount}}}}))
+        self.add(obj("Coins", children=group))
 
     def build(self):
         blocks = self.blocks()
@@ -460,7 +447,7 @@ class City:
         self.buildings(blocks)
         self.interiors(blocks)
         self.surroundings()
-        self.add(self.map_camera())
+        self.coins()
         return obj("Level1", id="root", children=[
             obj("StartMarker", START, (0, 0, 0), id="start")] + self.objects)
 
