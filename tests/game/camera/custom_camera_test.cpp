@@ -116,8 +116,8 @@ TEST_F(ChaseRig, OrbitAngleWrapsOneTurnPerFrame) {
   struct Case {
     float start, after_one, after_two;
   };
-  for (Case c : {Case{725.0f, 365.0f, 5.0f}, Case{-370.0f, -10.0f, -10.0f},
-                 Case{360.0f, 360.0f, 360.0f}}) {
+  for (Case c :
+       {Case{725.0f, 365.0f, 5.0f}, Case{-370.0f, -10.0f, -10.0f}, Case{360.0f, 360.0f, 360.0f}}) {
     rig->orbitX = c.start;
     frames(1);
     EXPECT_FLOAT_EQ(rig->orbitX, c.after_one) << c.start;
