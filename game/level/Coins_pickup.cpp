@@ -25,7 +25,9 @@ void Coins_pickup::remove_coin() {
   engine::destroy(game_object());
 }
 
+// Only a taken coin chimes: coins of the levels not being played are switched off at the start.
 void Coins_pickup::on_disable() {
+  if (!taken_) return;
   if (auto* chime = game_object()->get_component<engine::AudioSource>()) chime->play();
 }
 
