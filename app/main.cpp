@@ -8,6 +8,7 @@
 #include "app/run_modes.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/input/bindings.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   engine::store().open(data_dir);
   engine::settings().open(data_dir);
   busway::apply_saved_settings(*options);
+  engine::bindings().load(engine::settings());
 
   try {
     engine::SceneManager::get().load_build_list("build.json");
