@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "adservice/MediationHandler.h"
 #include "engine/core/log.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/text.h"
-#include "game/ads/MediationHandler.h"
 #include "game/core/progress_keys.h"
 #include "game/level/Fortwox.h"
 #include "game/level/text_handles.h"

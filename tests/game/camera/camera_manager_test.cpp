@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
