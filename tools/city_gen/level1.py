@@ -10,7 +10,7 @@ streets and trees and lamps along the kerbs."""
 import math
 import random
 
-from . import env, textures
+from . import coins, env, textures
 from .scene import box, instance, mat, obj, shape, trigger, write_json
 
 ENV = env.ENV
@@ -424,15 +424,10 @@ class City:
 
     def coins(self):
         """Coins over the bus lane where the route runs straight, worth more further on."""
-        group = []
-        runs = [((-57.0, z), 10) for z in (-110, -80, -50, -20, 10)]
-        runs += [((x, 77.0), 20) for x in (-20, 0, 50)]
-        runs += [((57.0, z), 30) for z in (50, -20, -50)]
-        for i, ((x, z), amount) in enumerate(runs):
-            group.append(instance(ENV + "coin.json", (x, 1.6, z), name="Coin%d" % (i + 1),
-                                  overrides={"": {"components": {"Coins_pickup": {
-                                      "amount_": amount}}}}))
-        self.add(obj("Coins", children=group))
+        self.add(coins.group([
+            (coins.along([(-57.0, -110.0), (-57.0, 10.0)], every=30), 10),
+            (coins.along([(-20.0, 77.0), (0.0, 77.0)], every=20) + coins.along([(50.0, 77.0)]), 20),
+            (coins.along([(57.0, 50.0)]) + coins.along([(57.0, -20.0), (57.0, -50.0)]), 30)]))
 
     def build(self):
         blocks = self.blocks()
