@@ -45,8 +45,9 @@ void Camera_Manager::start() {
   invoke("Get_MainCamera", kFindMainCameraAfter);
 }
 
+// A camera number out of range, a negative one from scene data included, starts over at 0.
 void Camera_Manager::switch_camera() {
-  if (camera_NO >= static_cast<int>(player_Cameras.size())) camera_NO = 0;
+  if (camera_NO < 0 || camera_NO >= static_cast<int>(player_Cameras.size())) camera_NO = 0;
   enable_chosen();
   camera_NO += 1;
   update_glass();

@@ -221,6 +221,27 @@ def person(name, position, index, walking_to=None, tag=None, id=None):
     ])
 
 
+STOP_ZONE = ((-3, 2, 6.5), (7, 4, 3))  # where the bus's nose stops, lane at x = -3
+STAND_ZONE = ((-3, 2, 0), (7, 4, 14))  # the whole bay
+
+
+def stop_zones(colour, stand=STAND_ZONE, **stop):
+    """A stop's trigger (its pick_drop_point and minimap pin) and its stand zone, whose
+    dwell gauge fills while the bus stands in it; `stop` overrides the stop's fields."""
+    fields = {"StandPasengers": "waiting", "fadecamera": None, "currentpoint": "marker",
+              "nextpoint": None, "drop_": True, "garage_level": False,
+              "change_rotation": False, "new_position": None}
+    fields.update(stop)
+    return [
+        obj("Trigger", STOP_ZONE[0], id="trigger", components=[
+            trigger(STOP_ZONE[1]),
+            {"type": "MapMarker", "icon": "stop", "color": vec(colour + (1,))},
+            {"type": "pick_drop_point", **fields}]),
+        obj("Stand", stand[0], id="stand", tag="stand", components=[
+            trigger(stand[1]), {"type": "MapMarker", "icon": "stand"}]),
+    ]
+
+
 def bus_stop():
     """A stop at the kerb: the trigger that starts the stop, the stand zone whose dwell
     fills while the bus waits, the waiting passengers who walk to the front door, the
@@ -253,14 +274,7 @@ def bus_stop():
     ])
     marker = instance(ENV + "route_marker.json", (-3, 0, 0), id="marker", name="Marker")
     return obj("BusStop", children=[
-        obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
-            trigger((7, 4, 3)),
-            {"type": "MapMarker", "icon": "stop", "color": vec(ROUTE_GREEN + (1,))},
-            {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": "fade",
-             "currentpoint": "marker", "nextpoint": None, "drop_": True, "garage_level": False,
-             "change_rotation": False, "new_position": None}]),
-        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
-            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
+        *stop_zones(ROUTE_GREEN, fadecamera="fade"),
         obj("Waiting", id="waiting", children=waiting),
         obj("Door", (-0.3, y + 0.85, 3.6), id="door"),
         fade_view("Passengers boarding"),
@@ -466,14 +480,9 @@ def paint_garage():
     marker = instance(ENV + "route_marker.json", (-3, 0, 0), id="marker", name="Marker",
                       overrides=_marker_colour(PAINT_PURPLE, "stop"))
     return obj("PaintGarage", children=[
-        obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
-            trigger((7, 4, 3)),
-            {"type": "MapMarker", "icon": "stop", "color": vec(PAINT_PURPLE + (1,))},
-            {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": None,
-             "currentpoint": "marker", "nextpoint": None, "drop_": False, "garage_level": True,
-             "change_rotation": False, "new_position": None}]),
-        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
-            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
+        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
+        # garage stop has it, which would leave the bus held there with no panel to open.
+        *stop_zones(PAINT_PURPLE, drop_=False, garage_level=True, stand=STOP_ZONE),
         obj("Waiting", id="waiting"),
         marker,
         booth,

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/frame/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -106,6 +106,28 @@ TEST_P(CameraSwitching, TheCameraKeyCyclesThroughTheSwitcher) {
   engine::Input::set_action(engine::Action::camera, 0.0f);
   Engine::get().frame(kFrame);
   EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false}));
+}
+
+// What a sound zone does: set the camera number, then switch, from wherever the cycle is.
+TEST_P(CameraSwitching, ASetCameraNumberDecidesTheCameraAndTheGlassWhateverCameBefore) {
+  seconds(0.4f);
+  struct Case {
+    int camera_no;
+    std::vector<bool> on;
+    const char* glass;
+  };
+  const Case cases[] = {{0, {true, false, false}, engine::kShaderDiffuse},
+                        {1, {false, true, false}, engine::kShaderTransparent},
+                        {-3, {true, false, false}, engine::kShaderDiffuse}};  // out of range: 0
+  for (const Case& c : cases) {
+    for (int before = 0; before < 3; ++before) {
+      for (int i = 0; i < before; ++i) manager->switch_camera();
+      Camera_Manager::camera_NO = c.camera_no;
+      Camera_Manager::instance->switch_camera();
+      EXPECT_EQ(enabled(), c.on) << c.camera_no << " after " << before;
+      EXPECT_EQ(glass_shader(see_through_slot()), c.glass) << c.camera_no << " after " << before;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BusModels, CameraSwitching, ::testing::Values("bus1", "bus2"));
