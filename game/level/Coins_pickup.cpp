@@ -26,9 +26,25 @@ void Coins_pickup::remove_coin() {
 }
 
 // Only a taken coin chimes: coins of the levels not being played are switched off at the start.
+// The coin's own sound source goes with the coin, so the chime plays on from a copy of it at
+// the coin's place, which goes once the chime has played out.
 void Coins_pickup::on_disable() {
   if (!taken_) return;
-  if (auto* chime = game_object()->get_component<engine::AudioSource>()) chime->play();
+  const auto* own = game_object()->get_component<engine::AudioSource>();
+  if (!own) return;
+  engine::GameObject& echo = game_object()->scene().create_object("CoinChime");
+  echo.transform().set_position(transform().position());
+  auto& chime = echo.add_component<engine::AudioSource>();
+  chime.clip = own->clip;
+  chime.volume = own->volume;
+  chime.play_on_awake = false;
+  chime.play();
+  echo.add_component<CoinChime>();
+}
+
+void CoinChime::update() {
+  const auto* chime = game_object()->get_component<engine::AudioSource>();
+  if (!chime || !chime->is_playing()) engine::destroy(game_object());
 }
 
 REGISTER_COMPONENT(Coins_pickup, "Coins_pickup") {

@@ -2,6 +2,9 @@
 // A coin along the route. When the player bus drives through it, its amount is
 // added to the coin balance at once, its effect restarts and the coin goes a
 // tenth of a second later, chiming as it goes.
+//
+// CoinChime: the chime of a taken coin, on an object of its own that outlives
+// the coin and goes when the chime has played out.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -21,4 +24,9 @@ class Coins_pickup : public engine::Component {
 
  private:
   bool taken_ = false;
+};
+
+class CoinChime : public engine::Component {
+ public:
+  void update() override;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/image.h"
+#include "game/ads/Constantss.h"
 #include "game/level/level_links.h"
 
 namespace {
@@ -37,7 +38,9 @@ engine::Routine Fortwox::twox() {
   co_await engine::wait_realtime(kStepWait);
   engine::Image* image = meter();
   if (!image) co_return;
-  image->set_fill_amount(image->fill_amount() + kStep);
+  // A full-screen ad (the fail panel's interstitial, the offer's own video) covers the
+  // offer: the meter waits under it, so the player gets the whole offer to see.
+  if (!Constantss::isAdPlaying) image->set_fill_amount(image->fill_amount() + kStep);
   if (image->fill_amount() < 1.0f) {
     start_routine("twox");
     co_return;

@@ -2,7 +2,8 @@
 // The double-reward offer on a result panel: the panel's regular buttons hide
 // while an offer button's meter fills by one step a frame in real time, so the
 // slowed world after a result does not stretch it; when the meter is full the
-// offer and its holder go and the regular buttons come back.
+// offer and its holder go and the regular buttons come back. While a full-screen
+// ad covers the panel the meter waits.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -1,16 +1,35 @@
 #include "game/level/Coins_pickup.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace {
 
+// A sound card whose voices play until stopped. It may outlive the test, so it shares the list.
+struct ChimeCounter : engine::AudioBackend {
+  std::shared_ptr<std::vector<bool>> playing;
+  explicit ChimeCounter(std::shared_ptr<std::vector<bool>> p) : playing(std::move(p)) {}
+  int play(engine::AudioClip&, float, bool) override {
+    playing->push_back(true);
+    return static_cast<int>(playing->size()) - 1;
+  }
+  void stop(int voice) override { (*playing)[static_cast<size_t>(voice)] = false; }
+  void set_volume(int, float) override {}
+  bool is_playing(int voice) const override { return (*playing)[static_cast<size_t>(voice)]; }
+  void set_master_volume(float) override {}
+};
+
 class CoinsPickupTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
+    engine::AudioSystem::get().set_backend(std::make_unique<ChimeCounter>(sounds));
     engine::store().set_int(game::kCoinsKey, 100);
     coin = &inactive("Coin");
     coin->transform().set_position({0.0f, 1.0f, 20.0f});
@@ -54,6 +73,8 @@ class CoinsPickupTest : public LevelTest {
   engine::GameObject* sparkle = nullptr;
   engine::AudioSource* chime = nullptr;
   Coins_pickup* pickup = nullptr;
+  std::shared_ptr<std::vector<bool>> sounds = std::make_shared<std::vector<bool>>();
+  std::vector<bool>& voices = *sounds;  // every sound started, and whether it still plays
 };
 
 TEST_F(CoinsPickupTest, TheBusPaysOnceForBothItsCollidersAndTheCoinGoesATenthLater) {
@@ -72,7 +93,13 @@ TEST_F(CoinsPickupTest, TheBusPaysOnceForBothItsCollidersAndTheCoinGoesATenthLat
   EXPECT_FALSE(coin->destroyed());
   frames(4);
   EXPECT_TRUE(coin->destroyed());
-  EXPECT_EQ(chime->play_count(), 1);
+  // The chime started as the coin went and plays on without it.
+  EXPECT_EQ(voices, std::vector<bool>{true});
+  engine::GameObject* echo = scene().find("CoinChime");
+  ASSERT_NE(echo, nullptr);
+  voices[0] = false;  // played out
+  frames(2);
+  EXPECT_TRUE(echo->destroyed());
   drive_through(bus);
   EXPECT_EQ(balance(), 130);
 }
@@ -82,7 +109,7 @@ TEST_F(CoinsPickupTest, ATrafficCarPassesThroughWithoutTakingIt) {
   EXPECT_EQ(balance(), 100);
   EXPECT_FALSE(coin->destroyed());
   EXPECT_FALSE(sparkle->active_self());
-  EXPECT_EQ(chime->play_count(), 0);
+  EXPECT_TRUE(voices.empty());
 }
 
 TEST_F(CoinsPickupTest, ACoinWorthNothingStillSparklesAndGoes) {
@@ -94,7 +121,7 @@ TEST_F(CoinsPickupTest, ACoinWorthNothingStillSparklesAndGoes) {
 
 TEST_F(CoinsPickupTest, CoinsSwitchedOffUntakenStaySilent) {
   coin->set_active(false);
-  EXPECT_EQ(chime->play_count(), 0);
+  EXPECT_TRUE(voices.empty());
 }
 
 }  // namespace

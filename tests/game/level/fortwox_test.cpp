@@ -7,6 +7,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/Constantss.h"
 #include "game/level/double_reward.h"
 #include "game/level/text_handles.h"
 #include "tests/game/level/level_fixture.h"
@@ -45,6 +46,7 @@ class DoubleRewardTest : public LevelTest {
   }
   void TearDown() override {
     engine::Time::set_time_scale(1.0f);
+    Constantss::isAdPlaying = false;
     LevelTest::TearDown();
   }
   bool buttons_shown() const {
@@ -98,6 +100,23 @@ TEST_F(DoubleRewardTest, AtThirtyFramesASecondTheOfferLastsTwiceAsLong) {
   engine::Engine::get().frames(200, 1.0 / 30.0);
   EXPECT_TRUE(offer_button->active_self());
   engine::Engine::get().frames(1, 1.0 / 30.0);
+  EXPECT_TRUE(buttons_shown());
+}
+
+// The house ad service holds the game (isAdPlaying) while a full-screen ad is up.
+TEST_F(DoubleRewardTest, TheMeterWaitsUnderAFullScreenAd) {
+  panel->set_active(true);
+  frames(50);
+  const float before = meter->fill_amount();
+  Constantss::isAdPlaying = true;  // the fail panel's interstitial opens over it
+  frames(300);
+  EXPECT_EQ(meter->fill_amount(), before);
+  EXPECT_TRUE(offer->offer_open());
+  Constantss::isAdPlaying = false;  // closed
+  frames(150);
+  EXPECT_TRUE(offer_button->active_self());
+  frames(1);
+  EXPECT_FALSE(offer_button->active_self());
   EXPECT_TRUE(buttons_shown());
 }
 
