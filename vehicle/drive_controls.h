@@ -33,6 +33,9 @@ namespace vehicle {
 
 class DriveButton : public engine::Button {
  public:
+  // Held, not pressed: the keys drive the bus instead of moving a focus over these.
+  DriveButton() { navigable = false; }
+
   DriveAction action = DriveAction::none;
   engine::Ref<engine::GameObject> click_sound;
 

@@ -24,6 +24,7 @@
 #include "engine/app/engine.h"
 #include "engine/input/action.h"
 #include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/touch.h"
 
@@ -40,6 +41,9 @@ class Input : public System {
   static bool get_key(Key key);
   static bool get_key_down(Key key);
   static bool get_key_up(Key key);
+
+  static bool get_pad_button(PadButton button);
+  static bool get_pad_button_down(PadButton button);
 
   static bool get_mouse_button(int button);
   static bool get_mouse_button_down(int button);
@@ -68,6 +72,7 @@ class Input : public System {
   static void set_cursor_lock(CursorLock lock);
 
   static void feed_key(Key key, bool down);
+  static void feed_pad_button(PadButton button, bool down);
   static void feed_mouse_button(int button, bool down);
   static void feed_mouse_motion(glm::vec2 position);
   static void feed_touch(int finger_id, TouchPhase phase, glm::vec2 position);
@@ -78,6 +83,10 @@ class Input : public System {
  private:
   struct KeyEvent {
     Key key;
+    bool down;
+  };
+  struct PadEvent {
+    PadButton button;
     bool down;
   };
   struct ButtonEvent {
@@ -92,7 +101,7 @@ class Input : public System {
     TouchPhase phase;
     glm::vec2 position;
   };
-  using Event = std::variant<KeyEvent, ButtonEvent, MotionEvent, TouchEvent>;
+  using Event = std::variant<KeyEvent, PadEvent, ButtonEvent, MotionEvent, TouchEvent>;
 
   // A held flag with the two edges of the current frame.
   struct Switch {
@@ -107,9 +116,11 @@ class Input : public System {
   static Input& writable();
   static const Switch* key_switch(Key key);
   static const Switch* mouse_switch(int button);
+  static const Switch* pad_switch(PadButton button);
   static const Switch* action_switch(Action action);
 
   void apply(const KeyEvent& e);
+  void apply(const PadEvent& e);
   void apply(const ButtonEvent& e);
   void apply(const MotionEvent& e);
   void apply(const TouchEvent& e);
@@ -120,6 +131,7 @@ class Input : public System {
   std::vector<Event> pending_;
   std::array<Switch, kKeyCount> keys_;
   std::array<Switch, kMouseButtonCount> mouse_;
+  std::array<Switch, kPadButtonCount> pad_;
   glm::vec2 mouse_position_{0.0f};
   glm::vec2 mouse_delta_{0.0f};
   bool has_mouse_position_ = false;

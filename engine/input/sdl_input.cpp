@@ -49,6 +49,33 @@ std::optional<Action> action_of(SDL_GameControllerButton button) {
   }
 }
 
+std::optional<PadButton> pad_button_of(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::a;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::b;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::x;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::y;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::dpad_right;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SdlInput::SdlInput() {
@@ -165,7 +192,9 @@ void SdlInput::handle_controller_axis(const SDL_ControllerAxisEvent& axis) {
 }
 
 void SdlInput::handle_controller_button(const SDL_ControllerButtonEvent& button) {
-  if (auto action = action_of(static_cast<SDL_GameControllerButton>(button.button)))
+  const auto which = static_cast<SDL_GameControllerButton>(button.button);
+  if (auto pad = pad_button_of(which)) Input::feed_pad_button(*pad, button.state == SDL_PRESSED);
+  if (auto action = action_of(which))
     Input::set_action(*action, button.state == SDL_PRESSED ? 1.0f : 0.0f, InputSource::gamepad);
 }
 
