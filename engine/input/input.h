@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/action.h"
 #include "engine/input/key.h"
 #include "engine/input/pad_button.h"

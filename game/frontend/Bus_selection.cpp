@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/app/application.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/application.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene_manager.h"

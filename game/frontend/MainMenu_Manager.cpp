@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/app/application.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/application.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/store/settings.h"
 #include "engine/ui/canvas.h"

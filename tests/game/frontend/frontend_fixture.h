@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/store/store.h"
 #include "game/core/progress_keys.h"
 #include "game/frontend/Bus_selection.h"
