@@ -3,7 +3,8 @@
 card), the menu scene (content/scenes/menu.json: main menu, mode screen, level screen,
 garage with its showroom, and the loading screens between them) and the menu's icons
 (content/textures/ui/). Run it from anywhere: python3 tools/gen_frontend.py. The output is
-the same on every run. Level counts per mode, bus prices and looks are set here."""
+the same on every run. Bus prices and looks are set here; each mode's level list has one
+button per level of content/modes.json, so run this again after levels are added."""
 import copy
 import json
 import math
@@ -18,13 +19,24 @@ from frontend_gen.ui import (CARD, GOLD, GREEN, GREY, INK, NAVY, WHITE, back_but
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
 
-MODES = [  # name, accent colour, number of levels, unlock key
-    ("City", [0.98, 0.55, 0.13, 1], 10, "levels_unlocked"),
-    ("Snow", [0.3, 0.68, 0.95, 1], 10, "levels_unlocked_snow"),
-    ("Desert", [0.9, 0.64, 0.24, 1], 10, "levels_unlocked_desert"),
-    ("Parking", [0.26, 0.74, 0.4, 1], 15, "levels_unlocked_parking"),
-    ("Stunt", [0.84, 0.3, 0.8, 1], 10, "levels_unlocked_stunt"),
+MODE_LOOKS = [  # name, accent colour, unlock key, in mode-number order
+    ("City", [0.98, 0.55, 0.13, 1], "levels_unlocked"),
+    ("Snow", [0.3, 0.68, 0.95, 1], "levels_unlocked_snow"),
+    ("Desert", [0.9, 0.64, 0.24, 1], "levels_unlocked_desert"),
+    ("Parking", [0.26, 0.74, 0.4, 1], "levels_unlocked_parking"),
+    ("Stunt", [0.84, 0.3, 0.8, 1], "levels_unlocked_stunt"),
 ]
+
+
+def read_modes():
+    """Each mode's look with its number of levels, counted in content/modes.json (the list
+    the gameplay scenes are written from), so the level screen offers every level there is."""
+    counts = {m["name"]: len(m["levels"])
+              for m in json.loads((CONTENT / "modes.json").read_text())["modes"]}
+    return [(name, accent, counts[name.lower()], key) for name, accent, key in MODE_LOOKS]
+
+
+MODES = read_modes()  # name, accent colour, number of levels, unlock key
 # Lock i follows mode i's progress and covers the mode after it.
 LOCKS = [(0, "Win 9 city levels"), (1, "Win 9 snow levels"), (2, "Win 9 desert levels"),
          (3, "Win 14 parking levels")]
