@@ -43,9 +43,7 @@ LOCKS = [(0, "Win 9 city levels"), (1, "Win 9 snow levels"), (2, "Win 9 desert l
 BUSES = [  # prefab, name in the garage, price
     ("bus1", "CITY BUS", 0), ("bus2", "COACH", 1500), ("bus3", "SCHOOL BUS", 4000),
     ("bus4", "ARTICULATED", 8000), ("bus5", "DOUBLE-DECKER", 15000)]
-PAINTS = [("CLASSIC", "white", [0.95, 0.95, 0.95, 1]), ("COLOUR 2", "white", [0.85, 0.3, 0.3, 1]),
-          ("COLOUR 3", "white", [0.3, 0.6, 0.9, 1]), ("STRIPE", "paint_stripe", WHITE),
-          ("TWO-TONE", "paint_twotone", WHITE), ("CITY", "paint_city", WHITE)]
+PAINTS = ["CLASSIC", "COLOUR 2", "COLOUR 3", "STRIPE", "TWO-TONE", "CITY"]  # by paint number
 FIRST_GAMEPLAY_SCENE = 2  # build index of mode 0's scene; mode m is 2 + m
 PRIVACY_PAGE = "https://play.busway.example/privacy"
 
@@ -135,7 +133,7 @@ def start_scene():
 
 # --- showroom ---------------------------------------------------------------------------
 
-BAY_SPACING = 14.0
+BAY_SPACING = 18.0  # wider than the largest stage, so the stages stand apart
 WAIT_Z = -4.0
 SHOW_Z = 3.0
 
@@ -186,12 +184,17 @@ def head_beams(id_, front_z):
         parts.append({"name": "lamp_" + side, "position": [x, 0.8, front_z + 0.04], "components": [
             {"type": "MeshRenderer", "mesh": {"shape": "box", "size": [0.42, 0.22, 0.04]},
              "materials": [lamp]}]})
-        parts.append({"name": "pool_" + side, "position": [x * 1.3, 0.02, front_z + 3.0],
+        # Above the stage top (0.03), so the pool never fights with it for the same pixels.
+        parts.append({"name": "pool_" + side, "position": [x * 1.3, 0.06, front_z + 3.0],
                       "scale": [1, 1, 2.2], "components": [
             {"type": "MeshRenderer", "mesh": {"shape": "cylinder", "radius": 1.1,
                                               "height": 0.02, "segments": 32},
              "materials": [beam]}]})
     return obj(id_, [], parts, name="HeadLights")
+
+
+def paints_of(prefab):
+    return next(c for c in prefab["components"] if c["type"] == "collision_manager")["textures"]
 
 
 def display_bus(i, bus, prefab):
@@ -344,10 +347,13 @@ def mode_lock(mode, caption):
     name = MODES[covered][0]
     return obj("lock_%s" % name.lower(), [rect((x, -20), (230, 400)),
                                            image([0.03, 0.05, 0.1, 0.8], radius=36)], [
-        obj("lock_icon_%d" % covered, [rect((0, 50), (96, 96)),
+        obj("lock_icon_%d" % covered, [rect((0, 80), (96, 96)),
                                        image(WHITE, "lock", raycast=False)], name="Icon"),
-        label("lock_text_%d" % covered, caption, (0, -60), (190, 90), 26, WHITE,
-              name="Caption")], name="Lock" + name)
+        # A solid plate over the card's level count and PLAY chip, so no text shows through.
+        obj("lock_plate_%d" % covered, [rect((0, -110), (210, 150)),
+                                        image([0.05, 0.07, 0.14, 1], radius=26, raycast=False)],
+            [label("lock_text_%d" % covered, caption, (0, 0), (190, 120), 26, WHITE,
+                   name="Caption")], name="Plate")], name="Lock" + name)
 
 
 def mode_screen():
@@ -464,19 +470,24 @@ def bus_tabs():
     return obj("bus_tabs", [rect((0, 52), (1080, 64), anchor=(0.5, 0))], tabs, name="BusTabs")
 
 
-def paint_panel():
+def paint_panel(first_textures):
+    """The paint buttons; each sample shows its paint on the bus being shown (the first
+    bus's paints until the garage has run a frame)."""
     swatches = []
-    for n, (caption, texture, tint) in enumerate(PAINTS):
+    for n, caption in enumerate(PAINTS):
         x = -400 + n * 140
-        swatch = obj("paint_chip_%d" % n, [rect((0, 12), (96, 40)),
-                                           {"type": "Image", "colour": tint, "sprite": texture,
-                                            "corner_radius": 10, "raycast_target": False}],
+        swatch = obj("paint_chip_%d" % n, [rect((0, 12), (96, 44)),
+                                           {"type": "Image", "colour": WHITE,
+                                            "sprite": first_textures[n], "corner_radius": 10,
+                                            "raycast_target": False},
+                                           {"type": "paint_swatch", "garage": "garage",
+                                            "paint": n}],
                      name="Swatch")
-        swatches += button("paint_%d" % n, None, (x, -12), (124, 110), [1, 1, 1, 0.95],
+        swatches += button("paint_%d" % n, None, (x, -12), (124, 110), [0.22, 0.29, 0.45, 1],
                            [garage_call("bus_color_change", n)], name="Paint%d" % (n + 1),
                            radius=22, default_focus=n == 0,
                            children=[swatch, label("paint_name_%d" % n, caption, (0, -34),
-                                                   (120, 30), 18, INK, name="Caption")])
+                                                   (120, 30), 18, WHITE, name="Caption")])
     done = button("paint_done", "DONE", (430, -12), (150, 110), GOLD,
                   [garage_call("color_panel_off")], name="PaintDone", cancel=True, font=30,
                   radius=22)
@@ -500,7 +511,7 @@ def not_enough_coins():
                name="NotEnoughCoins", active=False)
 
 
-def garage():
+def garage(first_textures):
     top = obj("garage_top", [{"type": "RectTransform", "anchor_min": [0, 1], "anchor_max": [1, 1],
                               "pivot": [0.5, 1], "anchored_position": [0, 0],
                               "size_delta": [0, 118]},
@@ -531,13 +542,19 @@ def garage():
                               image(GOLD, radius=22, raycast=False)],
                [label("paint_hint_text", "New paints inside!", (0, 0), (230, 44), 20, INK,
                       name="Caption")], name="PaintHint")
-    buy = button("buy_button", "BUY", (-160, 196), (240, 92), GREEN, [garage_call("buy_")],
-                 anchor=(1, 0), name="BuyButton", caption_colour=WHITE, font=40, active=False)
-    select = button("select_button", "DRIVE", (-160, 196), (240, 92), GOLD,
-                    [garage_call("select_btn")], anchor=(1, 0), name="SelectButton", font=40,
-                    default_focus=True)
+    buy_shadow, buy = button("buy_button", "BUY", (-160, 196), (240, 92), GREEN,
+                             [garage_call("buy_")], anchor=(1, 0), name="BuyButton",
+                             caption_colour=WHITE, font=40, active=False)
+    _, select = button("select_button", "DRIVE", (-160, 196), (240, 92), GOLD,
+                       [garage_call("select_btn")], anchor=(1, 0), name="SelectButton", font=40,
+                       default_focus=True)
+    # Buy and Drive take turns in one place, so they share one shadow that is always shown.
+    buy_shadow.pop("active", None)
+    actions = obj("garage_actions", [full()], [price_tag, owned, buy_shadow, buy, select],
+                  name="GarageActions")
     tabs = bus_tabs()
-    hidden_while_painting = [o["id"] for o in left + right + paint] + [tabs["id"]]
+    # The paint panel takes the bottom of the screen while it is open.
+    hidden_while_painting = [o["id"] for o in left + right + paint] + [tabs["id"], actions["id"]]
     fields = {"type": "Bus_selection", "notenough_coins": "no_coins", "color_s": ["paint_panel"],
               "buses": hidden_while_painting,
               "bus_models": ["show_bus_%d" % (i + 1) for i in range(len(BUSES))],
@@ -556,13 +573,14 @@ def garage():
         screen_title("garage_title", "GARAGE"),
         pill("garage_coins_pill", (-150, -56), (240, 68), (1, 1), "coin", GOLD, "garage_coins",
              " 0", "GarageCoins"),
-        *left, *right, price_tag, owned, hint, *paint, *buy, *select, tabs, paint_panel(),
+        *left, *right, hint, *paint, actions, tabs, paint_panel(first_textures),
         not_enough_coins()], name="Garage", active=False)
 
 
 def menu_scene(prefabs):
     ui = obj("menu_canvas", [canvas(), full()],
-             [main_menu(), mode_screen(), level_screen(), garage()], name="MenuCanvas")
+             [main_menu(), mode_screen(), level_screen(), garage(paints_of(prefabs[BUSES[0][0]]))],
+             name="MenuCanvas")
     loadings = [loading_screen("play_loading", "PlayLoading", "GET READY", GOLD,
                                panel_on="mode_screen"),
                 loading_screen("level_loading", "LevelLoading", "TO THE GARAGE", GOLD,

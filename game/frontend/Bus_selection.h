@@ -61,9 +61,11 @@ class Bus_selection : public engine::Component {
   void on_enable() override;
   void update() override;
 
+  // The model of bus `index`; nullptr when there is none.
+  bus_material* model(int index) const;
+
  private:
   int bus_count() const { return static_cast<int>(bus_models.size()); }
-  bus_material* model(int index) const;
   void show_price_of(int index);
   void show_buttons_for(int index);
   void aim_camera_at(int index);
