@@ -396,6 +396,8 @@ def level_button(mode_name, accent, i):
                           hide("level_screen")],
              "hovered_colour": [1.08, 1.08, 1.08, 1], "pressed_colour": [0.8, 0.8, 0.8, 1],
              "disabled_colour": [0.45, 0.48, 0.56, 1]}
+    if i == 0:
+        click["default_focus"] = True  # always open, so the keys start on a level
     return obj(id_, [rect((x, 0), LEVEL_SIZE, anchor=(0, 0.5)), image(accent, radius=32), click],
                [done, lock, number, current], name="%sLevel%d" % (mode_name, i + 1))
 

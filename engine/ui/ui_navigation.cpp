@@ -149,14 +149,17 @@ void UiSystem::navigate(NavCommand command) {
   const bool on_screen =
       std::find(candidates.begin(), candidates.end(), focused()) != candidates.end();
   if (!on_screen || !focus_shown_) {
-    // The first key shows where the focus is: on the screen's default element.
+    // The first key shows where the focus is: on the screen's default element. Once the
+    // focus shows, a new screen puts it on its default element and Enter presses that at
+    // once, so a keyboard player presses once per screen.
+    const bool was_shown = focus_shown_;
     focus_shown_ = true;
     if (!on_screen) {
       auto preferred = std::find_if(candidates.begin(), candidates.end(),
                                     [](const Selectable* s) { return s->default_focus; });
       set_focus(preferred != candidates.end() ? *preferred : candidates.front());
     }
-    if (command != NavCommand::submit || !on_screen) return;
+    if (command != NavCommand::submit || (!on_screen && !was_shown)) return;
   }
   Selectable* current = focused();
   auto* slider = dynamic_cast<Slider*>(current);

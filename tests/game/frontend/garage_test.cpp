@@ -12,9 +12,11 @@
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/frontend/StoreCamera.h"
 #include "game/frontend/bus_material.h"
+#include "game/frontend/paint_swatch.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
@@ -331,6 +333,25 @@ TEST_F(Garage, PaintingRestartsTheEffectAndRepaintsOnlyTheShownBus) {
   EXPECT_FALSE(objects["Panel"]->active_self());
   EXPECT_TRUE(objects["Browse"]->active_self());
   EXPECT_FALSE(objects["BackColour"]->active_self());
+}
+
+TEST_F(Garage, APaintSampleShowsThatPaintOfTheBusBeingShown) {
+  build();
+  GameObject& chip = child("Swatch", *objects["Panel"]);
+  auto& image = chip.add_component<engine::Image>();
+  auto& swatch = chip.add_component<paint_swatch>();
+  swatch.garage.reset(garage);
+  swatch.paint = 2;
+  show();
+  garage->customise_();
+  frames(1);
+  EXPECT_EQ(image.sprite, "bus0_paint2");
+  garage->active_bus(3);
+  frames(1);
+  EXPECT_EQ(image.sprite, "bus3_paint2");
+  swatch.paint = 9;  // a paint the bus lacks: the sample stays as it was
+  frames(1);
+  EXPECT_EQ(image.sprite, "bus3_paint2");
 }
 
 TEST_F(Garage, SelectOpensTheSelectedModesLoadingScreenWithTheShownBus) {

@@ -1,6 +1,7 @@
 // The shipped menu scene against the shipped level list: one level button per
 // level of each mode, every button in the locked look, and a mode whose every
-// level is won shown all open and done with no level marked next.
+// level is won shown all open and done with no level marked next; and the
+// screens played with the keyboard and a gamepad alone.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,9 +11,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
@@ -26,6 +29,7 @@ class MenuScene : public frontend_test::FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
+    engine::UiSystem::get();  // the keyboard focus runs in it; the game's window makes it
     engine::SceneManager::get().load_build_list("build.json");
     ASSERT_TRUE(engine::SceneManager::get().load_scene(kMenuScene));
     auto screens = scene().find_components<level_manager>(true);
@@ -106,6 +110,88 @@ TEST_F(MenuScene, AModeWithEveryLevelWonShowsThemAllOpenAndDoneAndNoneNext) {
     }
     scene().find_any("LevelScreen")->set_active(false);
   }
+}
+
+class MenuByKeys : public MenuScene {
+ protected:
+  static void tap(engine::Key key) {
+    engine::Input::feed_key(key, true);
+    frames(1);
+    engine::Input::feed_key(key, false);
+    frames(1);
+  }
+  static void tap(engine::PadButton button) {
+    engine::Input::feed_pad_button(button, true);
+    frames(1);
+    engine::Input::feed_pad_button(button, false);
+    frames(1);
+  }
+  bool shown(const char* name) {
+    GameObject* o = scene().find_any(name);
+    return o && o->active_in_hierarchy();
+  }
+  std::string focus() {
+    engine::Selectable* s = engine::UiSystem::get().focused();
+    return s ? s->game_object()->name : "";
+  }
+};
+
+TEST_F(MenuByKeys, EnterAndArrowsReachALevelAndEscapeLeadsBackToTheMainMenu) {
+  engine::store().set_int(game::unlock_key(0), 9);  // snow open, desert still locked
+  frames(1);
+  tap(engine::Key::enter);  // the first key shows the focus
+  EXPECT_EQ(focus(), "PlayButton");
+  tap(engine::Key::enter);
+  seconds(4.1);
+  ASSERT_TRUE(shown("ModeScreen"));
+  tap(engine::Key::right);
+  EXPECT_EQ(focus(), "ModeCity");
+  tap(engine::Key::right);
+  EXPECT_EQ(focus(), "ModeSnow");
+  tap(engine::Key::right);  // desert, parking and stunt lie under their locks
+  EXPECT_EQ(focus(), "ModeSnow");
+  tap(engine::Key::enter);
+  EXPECT_TRUE(shown("SnowLevels"));
+  EXPECT_EQ(mode_selection::selected_mode(), 1);
+  tap(engine::Key::right);
+  EXPECT_EQ(focus(), "SnowLevel1");
+  tap(engine::Key::right);  // level 2 is still locked
+  EXPECT_EQ(focus(), "SnowLevel1");
+  tap(engine::Key::tab);
+  EXPECT_EQ(focus(), "LevelBack");
+  tap(engine::Key::escape);
+  EXPECT_TRUE(shown("ModeScreen"));
+  EXPECT_FALSE(shown("LevelScreen"));
+  tap(engine::Key::escape);
+  EXPECT_TRUE(shown("MainMenu"));
+}
+
+TEST_F(MenuByKeys, AGamepadBrowsesBuysAndLeavesTheGarage) {
+  engine::store().set_int(game::kCoinsKey, 2000);
+  frames(1);
+  tap(engine::PadButton::a);  // the first press shows the focus on Play
+  tap(engine::PadButton::a);
+  seconds(4.1);
+  tap(engine::PadButton::a);  // each new screen: one press on its default button
+  EXPECT_TRUE(shown("CityLevels"));
+  tap(engine::PadButton::a);
+  seconds(4.1);
+  ASSERT_TRUE(shown("Garage"));
+  tap(engine::PadButton::dpad_right);  // the focus lands on Drive
+  EXPECT_EQ(focus(), "SelectButton");
+  tap(engine::PadButton::dpad_right);
+  EXPECT_EQ(focus(), "BrowseRight");
+  tap(engine::PadButton::a);
+  EXPECT_EQ(Bus_selection::counter, 1);
+  tap(engine::PadButton::dpad_down);
+  EXPECT_EQ(focus(), "BuyButton");
+  tap(engine::PadButton::a);
+  EXPECT_EQ(engine::store().get_int("Vehicle2"), 1);
+  EXPECT_EQ(engine::store().get_int(game::kCoinsKey), 500);
+  tap(engine::PadButton::b);  // Back
+  seconds(4.1);
+  EXPECT_TRUE(shown("LevelScreen"));
+  EXPECT_FALSE(shown("Garage"));
 }
 
 }  // namespace
