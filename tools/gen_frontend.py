@@ -306,17 +306,31 @@ def main_menu():
                 *button("menu_play", "PLAY", (290, 10), (400, 116), GOLD,
                         [call("main_menu", "MainMenu_Manager", "play_game"), hide("main_menu")],
                         anchor=(0, 0.5), name="PlayButton", default_focus=True, font=56),
-                # The settings panel's button goes here once the panel exists.
-                obj("settings_slot", [rect((290, -110), (400, 80), anchor=(0, 0.5))],
-                    name="SettingsSlot"),
+                *button("menu_settings", "SETTINGS", (290, -110), (400, 80), WHITE,
+                        [show("settings_popup")], anchor=(0, 0.5), name="SettingsButton",
+                        font=32),
                 pill("menu_coins_pill", (-150, -56), (240, 68), (1, 1), "coin", GOLD,
                      "menu_coins", "0", "MenuCoins")]
     for id_, caption, x, w, colour, click, name in row:
         children += button(id_, caption, (x, -230), (w, 64), colour, click, anchor=(0, 0.5),
                            name=name, font=24, radius=22)
+    children.append(settings_popup())
     return obj("main_menu", [full(), switchable("main_menu"),
                              {"type": "MainMenu_Manager", "coins": "menu_coins",
                               "loading": "play_loading"}], children, name="MainMenu")
+
+
+def settings_popup():
+    """The sound settings over the dimmed menu; their music slider sets the menu music."""
+    panel = {"id": "menu_settings_panel", "prefab": "prefabs/ui/settings_panel.json",
+             "overrides": {"": {"components": {
+                 "RectTransform": {"anchored_position": [0, 40]},
+                 "sound_manager": {"bg_sound": "menu_music"}}}}}
+    close = button("settings_close", "CLOSE", (0, -120), (240, 80), GOLD,
+                   [hide("settings_popup")], name="SettingsClose", cancel=True,
+                   default_focus=True)
+    return obj("settings_popup", [full(), image([0, 0, 0, 0.62]), switchable("settings_popup")],
+               [panel, *close], name="SettingsPopup", active=False)
 
 
 # --- mode screen ------------------------------------------------------------------------
