@@ -27,6 +27,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/progress_keys.h"
 #include "game/frontend/level_start.h"
 #include "game/level/Game_Manager.h"
 
@@ -62,6 +63,13 @@ double peak_rss_mb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Every mode and level open, as after winning them all: the benchmark keeps its own progress.
+void open_every_level() {
+  constexpr int kPastEveryLevel = 1000;
+  for (int mode = 0; !game::unlock_key(mode).empty(); ++mode)
+    game::write_pref(game::unlock_key(mode), kPastEveryLevel);
 }
 
 // A fresh running game with the shipped build list.
@@ -148,7 +156,7 @@ RenderedFigures measure_rendered(engine::Window& window) {
 
     start_rendered_game();
     const auto start = Clock::now();
-    if (!start_level(0, 0, kFirstGameplayScene)) return {};
+    if (!start_level(0, 0)) return {};
     draw_frame(window);
     menu_to_level.push_back(ms_since(start));
     level.push_back(median_frame_ms(window));
@@ -168,22 +176,22 @@ struct LevelSpeed {
   double speed() const { return cpu_seconds > 0 ? sim_seconds / cpu_seconds : 0; }
 };
 
-// How many levels the gameplay scene of this build index holds; 0 when it is no gameplay scene.
-int level_count(int mode, int build_index) {
+// How many levels the mode's gameplay scene holds; 0 when it cannot be reached.
+int level_count(int mode) {
   start_game();
-  if (!start_level(mode, 0, build_index) || !Game_Manager::instance) return 0;
+  if (!start_level(mode, 0) || !Game_Manager::instance) return 0;
   if (&engine::Engine::get().scene() != &Game_Manager::instance->game_object()->scene()) return 0;
   return static_cast<int>(Game_Manager::instance->levels.size());
 }
 
 // Full throttle with a gentle weave until the level ends or a minute has passed;
 // only simulated time at full speed counts.
-LevelSpeed drive_headless(int mode, int level, int build_index) {
+LevelSpeed drive_headless(int mode, int level) {
   start_game();
-  start_level(mode, level, build_index);
+  LevelSpeed s{mode, level, 0, 0};
+  if (!start_level(mode, level)) return s;  // reads 0: the level could not be reached
   engine::Engine& e = engine::Engine::get();
   e.frames(kWarmFrames, kFrame);  // the level settles, as a player sees it after loading
-  LevelSpeed s{mode, level, 0, 0};
   const double cpu_start = thread_cpu_seconds();
   const double sim_start = e.clock().time;
   for (int i = 0; e.clock().time - sim_start < kDriveSeconds && e.clock().time_scale == 1.0f; ++i) {
@@ -205,9 +213,8 @@ std::vector<LevelSpeed> measure_headless() {
   const int scenes = engine::SceneManager::get().scene_count();
   for (int index = kFirstGameplayScene; index < scenes; ++index) {
     const int mode = index - kFirstGameplayScene;
-    const int levels = level_count(mode, index);
-    for (int level = 0; level < levels; ++level)
-      speeds.push_back(drive_headless(mode, level, index));
+    const int levels = level_count(mode);
+    for (int level = 0; level < levels; ++level) speeds.push_back(drive_headless(mode, level));
   }
   engine::Engine::reset();
   return speeds;
@@ -232,6 +239,7 @@ int run_benchmark(const Options& options) {
     return 1;
   }
   engine::synth::register_clips();
+  open_every_level();
   const RenderedFigures r = measure_rendered(*window);
   engine::Engine::reset();  // GL objects go while the context is there
   window.reset();
