@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -69,7 +70,16 @@ UiSystem::UiSystem() {
 
 std::vector<UiDrawItem> UiSystem::draw_list() const {
   std::vector<const Canvas*> canvases;
-  for (GameObject* root : Engine::get().scene().roots()) find_canvases(*root, canvases);
+  // Only the roots holding a canvas are searched: the city beside the HUD has none.
+  std::unordered_set<const GameObject*> holding;
+  for (const Canvas* canvas : Canvas::all()) {
+    if (!canvas->game_object()) continue;
+    const Transform* top = &canvas->transform();
+    while (top->parent()) top = top->parent();
+    holding.insert(&top->game_object());
+  }
+  for (GameObject* root : Engine::get().scene().roots())
+    if (holding.contains(root)) find_canvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   std::vector<UiDrawItem> out;
