@@ -97,6 +97,18 @@ void Scene::finish_building() {
 void Scene::track(std::shared_ptr<Component> component) {
   last_order_ = component->order_;
   components_.push_back(std::move(component));
+  components_changed();
+}
+
+const std::vector<Component*>& Scene::components_of_type(std::type_index type,
+                                                         bool (*is)(const Component*)) const {
+  OfType& entry = of_type_[type];
+  if (entry.version == components_version_) return entry.components;
+  entry.components.clear();
+  for (const auto& c : components_)
+    if (is(c.get())) entry.components.push_back(c.get());
+  entry.version = components_version_;
+  return entry.components;
 }
 
 bool Scene::ByOrder::operator()(const Component* a, const Component* b) const {
@@ -201,6 +213,7 @@ void Scene::discard(const std::vector<GameObject*>& objects) {
   for (GameObject* object : objects) destroy_now(*object);
   forget_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -219,6 +232,7 @@ bool Scene::flush_destroyed() {
   }
   forget_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
   return true;
 }
@@ -230,6 +244,7 @@ void Scene::destroy_all() {
   remove_queue_.clear();
   forget_removed();
   components_.clear();
+  components_changed();
   objects_.clear();
 }
 

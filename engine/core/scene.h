@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -38,10 +40,10 @@ class Scene {
   template <class T>
   std::vector<T*> find_components(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()))
-        if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
-          out.push_back(t);
+    auto is_t = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : components_of_type(typeid(T), is_t))
+      if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
+        out.push_back(dynamic_cast<T*>(c));
     return out;
   }
 
@@ -91,6 +93,17 @@ class Scene {
   bool building_ = true;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // The components of each type asked for, in creation order, as of a version of components_:
+  // asking again costs no walk over every component of the city until one comes or goes.
+  struct OfType {
+    unsigned long long version = ~0ull;
+    std::vector<Component*> components;
+  };
+  const std::vector<Component*>& components_of_type(std::type_index type,
+                                                    bool (*is)(const Component*)) const;
+  void components_changed() { ++components_version_; }
+  mutable std::unordered_map<std::type_index, OfType> of_type_;
+  unsigned long long components_version_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;
   std::set<Component*, ByOrder> start_queue_;  // enabled, waiting for their first frame
