@@ -27,6 +27,9 @@ class Text;
 
 namespace adservice {
 
+// The player's switch for house ads (engine::settings(), default on).
+inline constexpr const char* kPromotionsSetting = "promotions";
+
 // What the service asks of the game that uses it; the game installs them.
 // Left empty: ads are on, nothing is held and nothing is reported.
 struct HouseAdHooks {

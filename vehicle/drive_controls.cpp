@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/store/settings.h"
 #include "engine/ui/rect_transform.h"
 #include "vehicle/restart.h"
 
@@ -92,9 +93,20 @@ void DriveControls::refresh() {
   engine::Input::set_action(Action::camera, on(DriveAction::camera), screen);
 }
 
+bool DriveControls::driving_buttons_wanted() const {
+  const std::string mode = engine::settings().get_text("touch_controls", "auto");
+  if (mode == "always") return true;
+  if (mode == "never") return false;
+  return engine::Input::last_device() == engine::InputDevice::touch;
+}
+
 void DriveControls::update() {
-  for (DriveButton* b : game_object()->get_components_in_children<DriveButton>())
+  const bool wanted = driving_buttons_wanted();
+  for (DriveButton* b : game_object()->get_components_in_children<DriveButton>(true)) {
+    if (b->action != DriveAction::none && b->game_object()->active_self() != wanted)
+      b->game_object()->set_active(wanted);
     b->set_touched(b->usable() && finger_on(*b));
+  }
 }
 
 void DriveControls::on_disable() {

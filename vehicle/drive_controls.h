@@ -10,6 +10,11 @@
 // A DriveButton is also a Button, so dashboard buttons (pause, camera switch)
 // can bind on_click in scene data. Pressing any of them restarts its
 // click-sound object while the game's click-sound rule allows it.
+//
+// The player's "touch_controls" setting chooses whether the buttons that drive
+// (every DriveButton with an action) show: "always", "never", or "auto", which
+// shows them once a finger touches the screen and hides them again when the
+// keyboard or a pad is used. Dashboard buttons without an action always show.
 #include <array>
 #include <functional>
 #include <string_view>
@@ -65,6 +70,9 @@ class DriveControls : public engine::Component {
 
   void update() override;
   void on_disable() override;
+
+ private:
+  bool driving_buttons_wanted() const;
 };
 
 }  // namespace vehicle

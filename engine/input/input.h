@@ -31,6 +31,9 @@ namespace engine {
 
 enum class CursorLock { none, locked, confined };
 
+// What the player last used: keys, a pad, a mouse click or a finger.
+enum class InputDevice { none, keyboard, gamepad, pointer, touch };
+
 // Pointer axes ("Mouse X", "Mouse Y") are pixels moved this frame times this.
 inline constexpr float kMouseAxisScale = 0.1f;
 inline constexpr int kMouseButtonCount = 3;  // 0 left, 1 right, 2 middle
@@ -64,6 +67,10 @@ class Input : public System {
   static bool get_action_down(Action action);  // became pressed as this frame began
   static bool get_action_up(Action action);
   static void set_action(Action action, float value, InputSource source = InputSource::script);
+
+  // Fed key and button presses, touches and gamepad actions say which device the
+  // player holds (the on-screen controls show for fingers only).
+  static InputDevice last_device();
 
   static CursorLock cursor_lock();
   static void set_cursor_lock(CursorLock lock);
@@ -129,6 +136,7 @@ class Input : public System {
   std::array<std::array<float, kActionCount>, kInputSourceCount> actions_{};
   std::array<Switch, kActionCount> action_switches_;
   CursorLock cursor_lock_ = CursorLock::none;
+  InputDevice last_device_ = InputDevice::none;
 };
 
 }  // namespace engine
