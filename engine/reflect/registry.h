@@ -204,8 +204,9 @@ bool register_component(std::string name, void (*describe)(TypeBuilder<T>&)) {
 
 // Registers a component type under a name and describes it in the body that follows:
 //   REGISTER_COMPONENT(Game_Manager, "Game_Manager") { t.field("coins", &Game_Manager::coins); }
-#define REGISTER_COMPONENT(Type, Name)                                                         \
-  static void BUSWAY_CONCAT(busway_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);     \
-  [[maybe_unused]] static const bool BUSWAY_CONCAT(busway_registered_, __LINE__) =            \
-      ::engine::register_component<Type>(Name, &BUSWAY_CONCAT(busway_describe_, __LINE__));  \
-  static void BUSWAY_CONCAT(busway_describe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+#define REGISTER_COMPONENT(Type, Name)                                                      \
+  static void BUSWAY_CONCAT(busway_describe_, __LINE__)(::engine::TypeBuilder<Type> & t);   \
+  [[maybe_unused]] static const bool BUSWAY_CONCAT(busway_registered_, __LINE__) =          \
+      ::engine::register_component<Type>(Name, &BUSWAY_CONCAT(busway_describe_, __LINE__)); \
+  static void BUSWAY_CONCAT(busway_describe_,                                               \
+                            __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
