@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks what the compiler does not: every C++ source is formatted by .clang-format, and
-# the generators (tools/gen_*.py) write exactly the data files that are checked in.
+# Checks what the compiler does not: every C++ source is formatted by .clang-format, no
+# layer includes by a relative path, and the generators (tools/gen_*.py) write exactly
+# the data files that are checked in.
 # The generators run in a scratch copy, so a drifting one never touches the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,15 @@ unformatted=$(git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run 2>
 if [ -n "$unformatted" ]; then
   echo "not formatted (run clang-format -i on them):"
   sed 's/^/  /' <<<"$unformatted"
+  status=1
+fi
+
+# Each layer's include root keeps out what it may not use (README, Layout); a path up
+# out of a file's folder would step round it, so the layers never write one.
+relative=$(git grep -nE '^\s*#\s*include\s*"\.\.?/' -- '*.cpp' '*.h' ':!tests' ':!bench' || true)
+if [ -n "$relative" ]; then
+  echo "includes by relative path (name the header from the source root):"
+  sed 's/^/  /' <<<"$relative"
   status=1
 fi
 
