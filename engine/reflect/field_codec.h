@@ -1,9 +1,10 @@
 #pragma once
 // How each kind of field value is read from scene data (JSON) and, for
 // scalars, written and read as text by QA scripts. Other modules add their own
-// specialisations (UI event bindings, materials, clips). This header only
-// declares the readers: the templated ones are defined in field_readers.h,
-// which the files that read JSON include (engine/reflect/registry.h does).
+// specialisations (UI event bindings, materials, clips). The header declares
+// JSON only: a templated reader keeps the JSON type a template parameter, so
+// its body compiles where it is used, in a file that includes the JSON header
+// (engine/reflect/registry.h does, for the fields it describes).
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
@@ -84,7 +85,17 @@ template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string type_name() { return "vec" + std::to_string(N); }
-  static void load(V& v, const nlohmann::json& j, LoadContext&);
+  template <class Json = nlohmann::json>
+  static void load(V& v, const std::type_identity_t<Json>& j, LoadContext&) {
+    if (!j.is_array() || j.size() != N)
+      LoadContext::fail("expected an array of " + std::to_string(N) + " numbers, found " +
+                        json_kind(j));
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number())
+        LoadContext::fail("expected a number in the array, found " + json_kind(j[i]));
+      v[i] = j[i].template get<float>();
+    }
+  }
 };
 
 // An object reference: the object's id in the scene file, or null.
@@ -100,13 +111,46 @@ template <class T>
 requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static std::string type_name() { return component_type_label(typeid(T)); }
-  static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx);
+  template <class Json = nlohmann::json>
+  static void load(Ref<T>& v, const std::type_identity_t<Json>& j, LoadContext& ctx) {
+    if (j.is_null()) return v.reset();
+    std::string id;
+    if (j.is_string()) {
+      id = j.template get<std::string>();
+    } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+      id = j["object"].template get<std::string>();
+    } else {
+      LoadContext::fail("expected an object id, found " + json_kind(j));
+    }
+    GameObject& object = ctx.object(id);
+    Component* named = j.is_object() ? named_component(object, id, j) : nullptr;
+    T* c = named ? dynamic_cast<T*>(named) : object.get_component<T>();
+    if (named && !c)
+      LoadContext::fail(std::string(named->type_name()) + " on object '" + id + "' is not a " +
+                        component_type_label(typeid(T)));
+    if (!c)
+      LoadContext::fail("object '" + id + "' has no " + component_type_label(typeid(T)) +
+                        " component");
+    v.reset(c);
+  }
 };
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static std::string type_name() { return FieldCodec<V>::type_name() + "[]"; }
-  static void load(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx);
+  template <class Json = nlohmann::json>
+  static void load(std::vector<V>& v, const std::type_identity_t<Json>& j, LoadContext& ctx) {
+    if (!j.is_array()) LoadContext::fail("expected an array, found " + json_kind(j));
+    std::vector<V> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<V>::load(out[i], j[i], ctx);
+      } catch (const DataError& e) {
+        LoadContext::fail("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+    v = std::move(out);
+  }
 };
 
 // Enums, written by name ("filled", "radial360"). An enum takes part by
@@ -125,7 +169,14 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 template <NamedEnum E>
 struct FieldCodec<E> {
   static std::string type_name() { return "one of " + choices(); }
-  static void load(E& v, const nlohmann::json& j, LoadContext&);
+  template <class Json = nlohmann::json>
+  static void load(E& v, const std::type_identity_t<Json>& j, LoadContext&) {
+    if (!j.is_string())
+      LoadContext::fail("expected one of " + choices() + ", found " + json_kind(j));
+    if (!from_text(v, j.template get<std::string>()))
+      LoadContext::fail("expected one of " + choices() + ", found '" +
+                        j.template get<std::string>() + "'");
+  }
   static std::string to_text(E v) {
     const auto index = static_cast<size_t>(v);
     return index < EnumNames<E>::names.size() ? std::string(EnumNames<E>::names[index]) : "?";

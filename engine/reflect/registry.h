@@ -1,6 +1,7 @@
 #pragma once
 // Registering a component type: REGISTER_COMPONENT and the JSON readers of its fields.
-#include "engine/reflect/field_readers.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
