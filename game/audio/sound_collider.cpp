@@ -1,8 +1,11 @@
 #include "game/audio/sound_collider.h"
 
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"
 #include "game/level/Game_Manager.h"
@@ -12,6 +15,8 @@
 namespace {
 constexpr size_t kForward = 0, kLeft = 1, kRight = 2;
 constexpr float kChaseCameraStep = 5.0f;  // metres
+// The bus's camera switcher, reached by its registered name as scene data reaches it.
+constexpr const char* kSwitcher = "Camera_Manager";
 
 bool is_player(const engine::Collider& other) {
   return other.game_object()->tag == "Player";
@@ -27,6 +32,8 @@ void sound_collider::on_trigger_enter(engine::Collider& other) {
   if (left_) prompt(kLeft);
   if (right_) prompt(kRight);
   if (forward) prompt(kForward);
+  if (camera_switch) switch_camera(1);
+  if (reset_cam) switch_camera(0);
   if (anim_trigger) set_animation(true);
   if (cam_height_set) raise_chase_camera(kChaseCameraStep);
   if (cam_hight_reset) raise_chase_camera(-kChaseCameraStep);
@@ -41,6 +48,19 @@ void sound_collider::prompt(size_t clip) {
   if (!source || clip >= sounds.size()) return;
   source->clip = sounds[clip];
   source->play();
+}
+
+// Sets the switcher's next camera and switches: that camera is enabled, the others not.
+// A level without a switcher keeps its one camera.
+void sound_collider::switch_camera(int number) {
+  const engine::TypeInfo* type = engine::TypeRegistry::get().find(kSwitcher);
+  const engine::StaticFieldInfo* next = type ? type->static_field("camera_NO") : nullptr;
+  if (!next || !next->from_text(std::to_string(number))) return;
+  for (engine::Component* c : game_object()->scene().find_components<engine::Component>())
+    if (c->type_name() == kSwitcher) {
+      engine::call_method(*c, "switch_camera");
+      return;
+    }
 }
 
 void sound_collider::set_animation(bool enabled) {
