@@ -34,7 +34,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kDemoFrames = 60 * 300;
 constexpr const char* kDemoRoute = "routes/city_1.json";
-constexpr int kGameplayScene = 2;
 constexpr int kScreenshotFrames = 30;
 
 // The window, its renderers and its input, for as long as a windowed run lasts.
@@ -121,7 +120,7 @@ int run_headless_demo(const Options& options) {
     return 1;
   }
   engine::Engine& e = engine::Engine::get();
-  if (!start_level(route.mode, route.level, kGameplayScene)) {
+  if (!start_level(route.mode, route.level)) {
     std::cerr << "busway: the demo could not reach the level\n";
     return 1;
   }
