@@ -1,13 +1,11 @@
 #include "game/audio/sound_collider.h"
 
-#include <string>
-
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"
+#include "game/camera/Camera_Manager.h"
 #include "game/level/Game_Manager.h"
 #include "game/level/level_links.h"
 #include "vehicle/car_camera.h"
@@ -15,8 +13,6 @@
 namespace {
 constexpr size_t kForward = 0, kLeft = 1, kRight = 2;
 constexpr float kChaseCameraStep = 5.0f;  // metres
-// The bus's camera switcher, reached by its registered name as scene data reaches it.
-constexpr const char* kSwitcher = "Camera_Manager";
 
 bool is_player(const engine::Collider& other) {
   return other.game_object()->tag == "Player";
@@ -50,17 +46,11 @@ void sound_collider::prompt(size_t clip) {
   source->play();
 }
 
-// Sets the switcher's next camera and switches: that camera is enabled, the others not.
-// A level without a switcher keeps its one camera.
+// The registered camera switcher enables camera `number` and disables the others.
 void sound_collider::switch_camera(int number) {
-  const engine::TypeInfo* type = engine::TypeRegistry::get().find(kSwitcher);
-  const engine::StaticFieldInfo* next = type ? type->static_field("camera_NO") : nullptr;
-  if (!next || !next->from_text(std::to_string(number))) return;
-  for (engine::Component* c : game_object()->scene().find_components<engine::Component>())
-    if (c->type_name() == kSwitcher) {
-      engine::call_method(*c, "switch_camera");
-      return;
-    }
+  Camera_Manager::camera_NO = number;
+  if (const auto& switcher = Camera_Manager::instance; switcher && switcher->alive())
+    switcher->switch_camera();
 }
 
 void sound_collider::set_animation(bool enabled) {

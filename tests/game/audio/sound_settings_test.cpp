@@ -11,11 +11,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/box_collider.h"
-#include "engine/reflect/registry.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "game/audio/bg_sound.h"
 #include "game/audio/sound_collider.h"
 #include "game/audio/sound_manager.h"
+#include "game/camera/Camera_Manager.h"
 #include "vehicle/car_camera.h"
 
 namespace {
@@ -234,49 +235,34 @@ TEST_F(SoundZoneTest, TrafficCarTriggersNothing) {
   EXPECT_TRUE(anim.enabled());
 }
 
-// The bus's camera switcher as the zones see it: its next camera and its switch,
-// recording which camera each switch enabled.
-struct SwitcherStandIn : engine::Component {
-  static inline int camera_NO = 0;
-  static inline std::vector<int> enabled;
-  void switch_camera() { enabled.push_back(camera_NO++); }
-};
-
-// Registered under the switcher's name for this test only, unless the game has its own.
-bool stand_in_switcher() {
-  static const bool registered = [] {
-    engine::TypeRegistry& types = engine::TypeRegistry::get();
-    if (types.find("Camera_Manager")) return false;
-    engine::register_component<SwitcherStandIn>(
-        "Camera_Manager", +[](engine::TypeBuilder<SwitcherStandIn>& t) {
-          t.method("switch_camera", &SwitcherStandIn::switch_camera)
-              .static_field("camera_NO", &SwitcherStandIn::camera_NO);
-        });
-    return true;
-  }();
-  return registered;
-}
-
 TEST_F(SoundZoneTest, CameraFlagsSwitchToCameraOneOrBackToCameraZero) {
-  if (!stand_in_switcher()) GTEST_SKIP() << "the game's own camera switcher is registered";
-  scene().create_object("bus1").add_component<SwitcherStandIn>();
+  GameObject& bus = scene().create_object("bus1");
+  std::vector<engine::Camera*> cameras;
+  for (const char* name : {"DriveCam", "Cabin", "Rig"})
+    cameras.push_back(&scene().create_object(name, &bus).add_component<engine::Camera>());
+  auto& switcher = bus.add_component<Camera_Manager>();
+  switcher.player_Cameras = {cameras[0], cameras[1], cameras[2]};
   const struct {
     bool to_one, to_zero;
-    std::vector<int> enabled;
-  } cases[] = {{true, false, {1}}, {false, true, {0}}, {true, true, {1, 0}}, {false, false, {}}};
+    std::vector<bool> enabled;
+  } cases[] = {{true, false, {false, true, false}},
+               {false, true, {true, false, false}},
+               {true, true, {true, false, false}},  // ends on camera 0
+               {false, false, {true, true, true}}};
   arm();
-  engine::Collider& bus = driver("Player");
+  engine::Collider& bus_collider = driver("Player");
+  engine::Collider& car = driver("car1");
   for (const auto& c : cases) {
-    SwitcherStandIn::enabled.clear();
-    SwitcherStandIn::camera_NO = 2;
+    for (engine::Camera* cam : cameras) cam->set_enabled(true);
     zone->camera_switch = c.to_one;
     zone->reset_cam = c.to_zero;
-    zone->on_trigger_enter(bus);
-    EXPECT_EQ(SwitcherStandIn::enabled, c.enabled) << c.to_one << c.to_zero;
+    zone->on_trigger_enter(car);
+    zone->on_trigger_enter(bus_collider);
+    std::vector<bool> enabled;
+    for (engine::Camera* cam : cameras) enabled.push_back(cam->enabled());
+    EXPECT_EQ(enabled, c.enabled) << c.to_one << c.to_zero;
   }
-  SwitcherStandIn::enabled.clear();
-  zone->on_trigger_enter(driver("car1"));
-  EXPECT_TRUE(SwitcherStandIn::enabled.empty());
+  Camera_Manager::instance.reset();
 }
 
 }  // namespace
