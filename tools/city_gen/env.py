@@ -342,8 +342,9 @@ def bus_stop():
     # Only the current stop's stand is active, so its walkers find it as the stand.
     current = obj("Marker", id="marker", children=[
         instance(ENV + "route_marker.json", (-3, 0, 0), id="beacon", name="Beacon"),
-        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
-            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
+        # On the road surface: the runners' destination marker goes to this point.
+        obj("Stand", (-3, 0, 0), id="stand", tag="stand", components=[
+            trigger((7, 4, 14), center=(0, 2, 0)), {"type": "MapMarker", "icon": "stand"}]),
         obj("Waiting", id="waiting", children=waiting),
     ])
     return obj("BusStop", children=[
