@@ -23,6 +23,7 @@
 #include "engine/platform/window.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/settings.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/level_start.h"
 #include "vehicle/car_controller.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kDemoFrames = 60 * 300;
 constexpr const char* kDemoRoute = "routes/city_1.json";
-constexpr int kGameplayScene = 2;
 constexpr int kScreenshotFrames = 30;
 
 // The window, its renderers and its input, for as long as a windowed run lasts.
@@ -68,6 +68,20 @@ struct WindowedGame {
     return game;
   }
 };
+
+// The settings panel's window settings take effect at once.
+void apply_window_setting(engine::Window& window, std::string_view key) {
+  const engine::Settings& saved = engine::settings();
+  if (key == "fullscreen") {
+    window.set_fullscreen(saved.get_bool("fullscreen", false));
+  } else if (key == "vsync") {
+    window.set_vsync(saved.get_bool("vsync", true));
+  } else if (key == "resolution") {
+    int w = 0, h = 0;
+    if (parse_resolution(saved.get_text("resolution", "").c_str(), w, h))
+      window.set_windowed_size(w, h);
+  }
+}
 
 void start_sound(bool headless) {
   engine::synth::register_clips();
@@ -106,7 +120,7 @@ int run_headless_demo(const Options& options) {
     return 1;
   }
   engine::Engine& e = engine::Engine::get();
-  if (!start_level(route.mode, route.level, kGameplayScene)) {
+  if (!start_level(route.mode, route.level)) {
     std::cerr << "busway: the demo could not reach the level\n";
     return 1;
   }
@@ -133,6 +147,12 @@ int run_windowed(const Options& options) {
     return run_headless_demo(options);
   }
   start_sound(false);
+  engine::Window& window = *game->window;
+  engine::settings().set_listener(
+      [&window](std::string_view key) { apply_window_setting(window, key); });
+  struct ForgetListener {
+    ~ForgetListener() { engine::settings().set_listener(nullptr); }
+  } forget_listener;
   if (!engine::SceneManager::get().load_scene(options.start_scene)) return 1;
   std::optional<BusTrace> trace;
   if (options.trace) trace.emplace(*options.trace);

@@ -10,16 +10,26 @@ import pathlib
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
 
 
-def level_id(mode, index):
-    # City keeps the ids its levels always had; the other modes get their own.
-    return ("level_%d" if mode == "city" else mode + "_level_%d") % (index + 1)
+def level_id(index):
+    # Every mode has a scene of its own, so the level prefabs' paths ("level_1/stop2/...")
+    # resolve in each of them.
+    return "level_%d" % (index + 1)
 
 
-def build_scene(shared, mode):
+def reload_here(objects, ids, build_index):
+    """Points the loading screens that replay the level at the mode's own scene."""
+    for o in objects:
+        if o.get("id") in ids:
+            screen = next(c for c in o["components"] if c["type"] == "loading_with_scene")
+            screen["scene_number"] = build_index
+
+
+def build_scene(shared, mode, build_index):
     objects = copy.deepcopy(shared["objects"])
+    reload_here(objects, shared.get("reload_scene", []), build_index)
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
-    names = [level_id(mode["name"], i) for i in range(len(mode["levels"]))]
+    names = [level_id(i) for i in range(len(mode["levels"]))]
     levels = {"id": "levels", "name": "Levels",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
@@ -33,8 +43,9 @@ def build_scene(shared, mode):
 
 def main():
     shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
+    build = json.loads((CONTENT / "build.json").read_text())["scenes"]
     for mode in json.loads((CONTENT / "modes.json").read_text())["modes"]:
-        scene = build_scene(shared, mode)
+        scene = build_scene(shared, mode, build.index(mode["scene"]))
         (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
 
 
