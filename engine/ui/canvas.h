@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/ui/enum_codec.h"
+#include "engine/reflect/field_codec.h"
 
 namespace engine {
 

@@ -29,6 +29,7 @@ class ShadowMap;
 
 class GlRenderer : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::renderer;
   GlRenderer();
   ~GlRenderer() override;
 
