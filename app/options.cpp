@@ -24,7 +24,7 @@ const char* usage() {
   return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
          "              [--windowed | --fullscreen] [--resolution WxH]\n"
          "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
-         "              [--trace FILE]\n";
+         "              [--trace FILE] [--autoplay MODE LEVEL]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -65,6 +65,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         return std::nullopt;
       }
       (arg == "--frames" ? o.frames : o.start_scene) = n;
+    } else if (arg == "--autoplay") {
+      int mode = 0, level = 0;
+      const char* m = value();
+      const char* l = m ? value() : nullptr;
+      if (!l) return std::nullopt;
+      if (!parse_int(m, mode) || !parse_int(l, level) || mode < 0 || mode > 4 || level < 1) {
+        error = "--autoplay takes a mode 0 to 4 and a level number from 1, not '" + std::string(m) +
+                " " + l + "'";
+        return std::nullopt;
+      }
+      o.autoplay = std::make_pair(mode, level);
     } else if (arg == "--resolution") {
       if (!(v = value())) return std::nullopt;
       if (!parse_resolution(v, o.width, o.height)) {
