@@ -82,7 +82,7 @@ std::string route_file(int mode, int level_number) {
   return "routes/" + mode_name(mode) + "_" + std::to_string(level_number) + ".json";
 }
 
-LevelResult autoplay_level(int mode, int level_number, engine::Window* window) {
+LevelResult autoplay_level(int mode, int level_number, engine::Window* window, int max_frames) {
   LevelResult result;
   Route route;
   try {
@@ -104,7 +104,7 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window) {
   const int coins_at_start = game::read_pref(game::kCoinsKey);
   int coins_before_result = coins_at_start;
   Autopilot pilot(std::move(route));
-  const int frames = static_cast<int>(kLevelLimit / kFrame);
+  const int frames = max_frames >= 0 ? max_frames : static_cast<int>(kLevelLimit / kFrame);
   int frame = 0;
   bool ended = false;
   for (; frame < frames && !e.quit_requested() && !ended; ++frame) {
@@ -145,11 +145,11 @@ std::string describe(int mode, int level_number, const LevelResult& r) {
   return out;
 }
 
-int run_demo_tour(engine::Window* window) {
+int run_demo_tour(engine::Window* window, int max_frames) {
   int played = 0, won = 0;
   for (int mode = 0; mode < kModeCount; ++mode) {
     if (!std::ifstream(engine::content_dir() / route_file(mode, 1))) continue;
-    const LevelResult r = autoplay_level(mode, 1, window);
+    const LevelResult r = autoplay_level(mode, 1, window, max_frames);
     std::cerr << "busway: demo: " << describe(mode, 1, r) << "\n";
     ++played;
     won += r.won ? 1 : 0;

@@ -23,13 +23,14 @@ struct LevelResult {
 // The route file of a level: content/routes/<mode name>_<level number>.json.
 std::string route_file(int mode, int level_number);
 
-// Plays one level (level_number from 1) to its result; with a window, shows it.
-LevelResult autoplay_level(int mode, int level_number, engine::Window* window);
+// Plays one level (level_number from 1) to its result, for at most max_frames
+// (a negative count: as long as a level may take); with a window, shows it.
+LevelResult autoplay_level(int mode, int level_number, engine::Window* window, int max_frames = -1);
 
 // One line per level: what the CI log shows.
 std::string describe(int mode, int level_number, const LevelResult& r);
 
 // The demo: the first level of every mode that has a route; 0 when all are won.
-int run_demo_tour(engine::Window* window);
+int run_demo_tour(engine::Window* window, int max_frames = -1);
 
 }  // namespace busway

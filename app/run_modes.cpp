@@ -42,6 +42,7 @@ struct WindowedGame {
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.vsync = options.vsync;
     wo.hidden = hidden;
     std::string error;
     auto game = std::make_unique<WindowedGame>();
@@ -68,10 +69,10 @@ void start_sound(bool headless) {
 
 }  // namespace
 
-int run_headless_demo(const Options& /*options*/) {
+int run_headless_demo(const Options& options) {
   engine::Application::set_headless(true);
   start_sound(true);
-  return run_demo_tour(nullptr);
+  return run_demo_tour(nullptr, options.frames);
 }
 
 int run_autoplay(const Options& options) {
