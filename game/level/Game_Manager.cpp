@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/app/application.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/frame/application.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
