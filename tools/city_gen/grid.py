@@ -176,9 +176,9 @@ class GridLevel(City):
         for j, junction in enumerate(self.spec.traffic):
             used = set()
             for a, b, d in self.segments:
-                if b == junction:
+                if b == junction or self.passes(a, b, junction):
                     used.add((-d[0], -d[1]))
-                if a == junction:
+                if a == junction or self.passes(a, b, junction):
                     used.add(d)
             for arm in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                 if arm in used or not self.on_road(*add(junction, (HALF + 12, arm))):
@@ -197,6 +197,13 @@ class GridLevel(City):
                 group.append(obj(self.name("TrafficHold"), (hold[0], 2, hold[1]),
                                  components=[trigger(size), {"type": "BackTrigger"}]))
         self.add(obj("Traffic", children=group))
+
+    @staticmethod
+    def passes(a, b, p):
+        """Whether the segment from a to b runs straight through p."""
+        cross = (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+        inside = min(a[0], b[0]) < p[0] < max(a[0], b[0]) or min(a[1], b[1]) < p[1] < max(a[1], b[1])
+        return abs(cross) < 1e-6 and inside
 
     # ---- the route file -------------------------------------------------------------------
     def lane_points(self):
