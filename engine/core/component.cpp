@@ -35,6 +35,7 @@ void Component::set_enabled(bool enabled) {
   if (!owner_ || !awoken_ || owner_->scene().building() || !owner_->active_in_hierarchy()) return;
   if (enabled && !enabled_called_) {
     enabled_called_ = true;
+    owner_->scene().note_enabled();
     on_enable();
   } else if (!enabled && enabled_called_) {
     enabled_called_ = false;

@@ -9,7 +9,9 @@ unsigned long long next_object_id = 1;
 unsigned long long next_component_order = 1;
 }  // namespace
 
-bool object_alive(const GameObject& object) { return !object.destroyed(); }
+bool object_alive(const GameObject& object) {
+  return !object.destroyed();
+}
 
 GameObject::GameObject(Scene& scene, std::string object_name)
     : name(std::move(object_name)), scene_(scene), transform_(*this), id_(next_object_id++) {}
@@ -66,6 +68,7 @@ void GameObject::activate_components() {
     if (!was_active_) return;
     if (c->enabled_ && !c->enabled_called_) {
       c->enabled_called_ = true;
+      scene_.note_enabled();
       c->on_enable();
     }
   }
@@ -93,6 +96,7 @@ Component& GameObject::attach(std::shared_ptr<Component> component) {
     c.awake();
     if (c.enabled_ && was_active_ && !c.enabled_called_) {
       c.enabled_called_ = true;
+      scene_.note_enabled();
       c.on_enable();
     }
   }

@@ -96,22 +96,52 @@ void Scene::finish_building() {
 
 void Scene::track(std::shared_ptr<Component> component) {
   components_.push_back(std::move(component));
+  awake_dirty_ = true;
+}
+
+void Scene::refresh_awake() {
+  if (!awake_dirty_) return;
+  awake_dirty_ = false;
+  awake_.clear();
+  unstarted_.clear();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]->enabled_called_) continue;
+    awake_.push_back(i);
+    if (!components_[i]->started_) unstarted_.push_back(i);
+  }
 }
 
 void Scene::run_starts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
+  const auto start = [this](size_t i) {
     Component& c = *components_[i];
-    if (c.started_ || !c.enabled_called_ || !c.alive()) continue;
+    if (c.started_ || !c.enabled_called_ || !c.alive()) return;
     c.started_ = true;
     c.start();
+  };
+  refresh_awake();
+  const std::vector<size_t> pending = unstarted_;
+  for (size_t i : pending) {
+    start(i);
+    if (!awake_dirty_) continue;
+    // Enabled or added during the pass: those after this one start now too.
+    for (size_t j = i + 1; j < components_.size(); ++j) start(j);
+    return;
   }
 }
 
 void Scene::for_each_active(const std::function<void(Component&)>& fn) {
   const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
+  const auto visit = [&](size_t i) {
     Component& c = *components_[i];
     if (c.started_ && c.enabled_called_ && c.alive()) fn(c);
+  };
+  refresh_awake();
+  const std::vector<size_t> awake = awake_;
+  for (size_t i : awake) {
+    visit(i);
+    if (!awake_dirty_) continue;
+    for (size_t j = i + 1; j < count; ++j) visit(j);
+    return;
   }
 }
 
@@ -168,6 +198,7 @@ void Scene::destroy_now(GameObject& object) {
 void Scene::discard(const std::vector<GameObject*>& objects) {
   for (GameObject* object : objects) destroy_now(*object);
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  awake_dirty_ = true;
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -185,6 +216,7 @@ bool Scene::flush_destroyed() {
       if (auto o = w.lock()) destroy_now(*o);
   }
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  awake_dirty_ = true;
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
   return true;
 }
@@ -195,6 +227,7 @@ void Scene::destroy_all() {
   destroy_queue_.clear();
   remove_queue_.clear();
   components_.clear();
+  awake_dirty_ = true;
   objects_.clear();
 }
 

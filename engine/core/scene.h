@@ -67,9 +67,12 @@ class Scene {
   // instance had made); none of their hooks run.
   void discard(const std::vector<GameObject*>& objects);
   void track(std::shared_ptr<Component> component);
+  // A component was enabled: the frame passes look at every component again.
+  void note_enabled() { awake_dirty_ = true; }
 
  private:
   void destroy_now(GameObject& object);
+  void refresh_awake();
   void remove_component_now(Component& component);
 
   std::string name_;
@@ -77,6 +80,13 @@ class Scene {
   bool building_ = true;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // Positions in components_ of the enabled components (and of those among them
+  // not started yet), so a frame pass skips the many that never run, such as
+  // the renderers of a mode's inactive levels. Rebuilt after any enable, add or
+  // removal; a pass that sees one mid-way goes on over components_ itself.
+  std::vector<size_t> awake_;
+  std::vector<size_t> unstarted_;
+  bool awake_dirty_ = true;
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;
 };
