@@ -58,10 +58,14 @@ def rnd(p):
 
 
 class GridLevel(City):
+    MODE, MODE_NAME = 0, "city"
+
     def __init__(self, spec):
         super().__init__(seed=spec.seed)
         self.spec = spec
-        self.level_id = "level_%d" % spec.number
+        # The level's instance id in its mode's gameplay scene (tools/gen_gameplay.py).
+        own = "level_%d" if self.MODE_NAME == "city" else self.MODE_NAME + "_level_%d"
+        self.level_id = own % spec.number
         e = spec.edge
         self.EDGE = e
         self.X_ROADS = {x: (-e, e) for x in spec.xs}
@@ -135,7 +139,7 @@ class GridLevel(City):
         back = add(kerb, (26, r))
         w, dd = (12, 30) if abs(r[0]) > 0.5 else (30, 12)
         self.keep_along(kerb, d, r, -15, 15, 18, 33)
-        out.append(lawn("FuelLawn", back[0], back[1], w, dd))
+        out.append(self.open_patch("FuelLawn", back[0], back[1], w, dd))
         if following:
             done = add(lane, (FUEL_TRIGGER + 14, d))
             size = (12, 4, 3) if abs(d[1]) > 0.5 else (3, 4, 12)
@@ -144,6 +148,10 @@ class GridLevel(City):
                 {"type": "for_arrows", "arrow_off": ["fuel/marker"],
                  "arrow_on": [following.split("/", 1)[1]]}]))
         return out
+
+    def open_patch(self, name, cx, cz, w, d):
+        """Open ground where nothing tall stands: a lawn in town."""
+        return lawn(name, cx, cz, w, d)
 
     def keep_along(self, kerb, d, r, a0, a1, b0, b1, build=True):
         """Keeps clear the pavement from a0 to a1 along d and b0 to b1 away from the road."""
@@ -242,9 +250,10 @@ class GridLevel(City):
             if then == "refuel":
                 legs[-1]["then"] = "refuel"
             begin, first = key, p
-        return {"comment": "City level %d's route for the autopilot (format: app/autopilot.h), "
-                           "written by tools/gen_city.py." % self.spec.number,
-                "mode": 0, "level": self.spec.number - 1, "cruise_kmh": self.spec.cruise,
+        return {"comment": "%s level %d's route for the autopilot (format: app/autopilot.h), "
+                           "written by tools/gen_%s.py." % (self.MODE_NAME.capitalize(),
+                                                            self.spec.number, self.MODE_NAME),
+                "mode": self.MODE, "level": self.spec.number - 1, "cruise_kmh": self.spec.cruise,
                 "slow_kmh": 14, "legs": legs}
 
     @staticmethod
@@ -280,11 +289,12 @@ class GridLevel(City):
         ] + self.objects)
 
 
-def write(spec):
-    level = GridLevel(spec)
+def write(spec, kind=GridLevel):
+    level = kind(spec)
     root = level.build()
-    root["comment"] = ("City level %d, written by tools/city_gen/grid.py: %s"
-                       % (spec.number, spec.instruction))
-    write_json("prefabs/levels/city/level_%d.json" % spec.number,
+    name = kind.MODE_NAME
+    root["comment"] = ("%s level %d, written by tools/gen_%s.py: %s"
+                       % (name.capitalize(), spec.number, name, spec.instruction))
+    write_json("prefabs/levels/%s/level_%d.json" % (name, spec.number),
                {k: root[k] for k in ["id", "name", "comment", "children"]})
-    write_json("routes/city_%d.json" % spec.number, level.route_file())
+    write_json("routes/%s_%d.json" % (name, spec.number), level.route_file())
