@@ -14,7 +14,7 @@ import math
 from . import env
 from .grid import GridLevel, Spec, add, right
 from .level1 import HALF, Rect, facing_yaw
-from .scene import box, mat, obj, shape, trigger
+from .scene import box, instance, mat, obj, shape, trigger
 
 PIT_DEPTH = 20.0
 SHOULDER = 3.0        # flat ground between the road's edge and a drop
@@ -24,6 +24,10 @@ ROAD_Y = 0.03
 class CountrySpec(Spec):
     def __init__(self, number, edge, nodes, stops, instruction, budget, slippery=(), drops=(),
                  **kw):
+        # Each level faces its own way: its layout turns by a quarter per level number.
+        turns = number % 4
+        for _ in range(turns):
+            nodes = [(z, -x) for x, z in nodes]
         super().__init__(number, [], [], edge, nodes, stops, instruction, budget, **kw)
         self.slippery = slippery  # (segment, from, to) along the segment
         self.drops = drops        # (segment, from, to, side): side 1 right, -1 left of travel
@@ -157,6 +161,11 @@ class CountryLevel(GridLevel):
         out.append(obj("FailZone%d" % (k + 1), (cx, -PIT_DEPTH / 2 + 1, cz), tag="isfailed",
                        components=[trigger((w - 1, PIT_DEPTH, d - 1))]))
         out += self.edge_markers(k, p)
+        for i in range(int(w * d / 250)):
+            x, z = self.rng.uniform(p.x0 + 3, p.x1 - 3), self.rng.uniform(p.z0 + 3, p.z1 - 3)
+            out.append(instance(self.PIT_PREFAB, (x, -PIT_DEPTH, z), self.rng.uniform(0, 360),
+                                name=self.name("PitFloorPiece"),
+                                scale=[self.rng.uniform(1.0, 1.6)] * 3))
         return out
 
     def edge_markers(self, k, p):
@@ -228,6 +237,7 @@ class CountryLevel(GridLevel):
 
     def build(self):
         self.route()
+        self.coins()
         self.pavements()
         self.roads()
         self.land()

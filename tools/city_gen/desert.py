@@ -79,6 +79,7 @@ def write_prefabs():
 class DesertLevel(CountryLevel):
     MODE, MODE_NAME = 2, "desert"
     SLIPPERY_NAME = "SandTrack"
+    PIT_PREFAB = ENV + "desert_cactus.json"
 
     def ground_material(self, w, d):
         return mat((1, 0.93, 0.78), texture="sand", tiling=(w / 14, d / 14), inline=True)

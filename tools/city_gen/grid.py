@@ -7,9 +7,10 @@ Traffic keeps right: a bus heading along d drives 3 m to the right of the road's
 line; stops and fuel points stand at the right-hand kerb. A route's node list starts at
 the start marker and turns only at junctions of the grid."""
 import math
+import os
 import random
 
-from . import env
+from . import env, paths
 from .level1 import HALF, WALK, City, Rect, facing_yaw, kerb_yaw, lawn
 from .scene import box, instance, mat, obj, trigger, write_json
 
@@ -18,6 +19,8 @@ LANE = 3.0           # lane centre from the road's centre line
 TURN = 11.0          # the route's corner points before and after a junction
 STOP_TRIGGER = 6.5   # the stop trigger's distance ahead of its kerb point
 FUEL_TRIGGER = 6.0
+COIN_PREFAB = "prefabs/env/coins_pickup.json"  # a `Coins_pickup` with its `amount_`
+COIN_SPACING = 45.0
 
 
 class Spec:
@@ -213,6 +216,34 @@ class GridLevel(City):
         inside = min(a[0], b[0]) < p[0] < max(a[0], b[0]) or min(a[1], b[1]) < p[1] < max(a[1], b[1])
         return abs(cross) < 1e-6 and inside
 
+    # ---- coins --------------------------------------------------------------------------
+    def coin_spots(self):
+        """Points on the bus's lane every COIN_SPACING metres, clear of stops and fuel points."""
+        line = [p for (_, p) in self.lane_points()]
+        places = [self.kerb_place(seg, along)[1] for _, (seg, along) in self.items()]
+        out, carried = [], COIN_SPACING / 2
+        for a, b in zip(line, line[1:]):
+            step = math.hypot(b[0] - a[0], b[1] - a[1])
+            t = carried
+            while t < step:
+                p = (a[0] + (b[0] - a[0]) * t / step, a[1] + (b[1] - a[1]) * t / step)
+                if all(math.hypot(p[0] - q[0], p[1] - q[1]) > 25 for q in places):
+                    out.append(p)
+                t += COIN_SPACING
+            carried = t - step
+        return out
+
+    def coins(self):
+        """Coins along the lane, worth more on later levels (10 to 50 each). They come once
+        the coin prefab is in content/; until then a level has none."""
+        if not os.path.exists(os.path.join(paths.CONTENT, COIN_PREFAB)):
+            return
+        amount = min(50, 10 + 5 * (self.spec.number - 1))
+        value = {"": {"components": {"Coins_pickup": {"amount_": amount}}}}
+        self.add(obj("Coins", children=[
+            instance(COIN_PREFAB, (x, 1.2, z), name=self.name("Coin"), overrides=value)
+            for x, z in self.coin_spots()]))
+
     # ---- the route file -------------------------------------------------------------------
     def lane_points(self):
         """The lane's centre line with cut corners, each point keyed by (segment, distance)."""
@@ -275,6 +306,7 @@ class GridLevel(City):
         if self.spec.lot:
             self.car_park(next(r for r in blocks if r.contains(*self.spec.lot)))
         self.traffic()
+        self.coins()
         self.roads()
         self.block_slabs(blocks)
         self.kerbside(blocks)

@@ -62,9 +62,9 @@ def rock(scale):
 
 def snowfall():
     """Snow falling over a stretch of road: flakes drift down from high above."""
-    return obj("Snowfall", (0, 22, 0), (90, 0, 0), components=[
-        {"type": "ParticleEmitter", "kind": "spray", "rate": 14, "lifetime": 9, "speed": 2.6,
-         "spread": 60, "color": [1, 1, 1, 0.9], "size": 0.22, "max_particles": 140}])
+    return obj("Snowfall", (0, 9, 0), components=[
+        {"type": "ParticleEmitter", "kind": "sparkle", "rate": 45, "lifetime": 6, "speed": 30,
+         "color": [1, 1, 1, 0.95], "size": 0.3, "max_particles": 300}])
 
 
 def write_prefabs():
@@ -77,18 +77,19 @@ def write_prefabs():
 class SnowLevel(CountryLevel):
     MODE, MODE_NAME = 1, "snow"
     SLIPPERY_NAME = "Ice"
+    PIT_PREFAB = ENV + "snow_pine.json"
 
     def ground_material(self, w, d):
         return mat((0.97, 0.98, 1.0), texture="snow", tiling=(w / 12, d / 12), inline=True)
 
     def pit_floor_material(self, w, d):
-        return mat((0.7, 0.82, 0.92), texture="snow", tiling=(w / 12, d / 12), inline=True)
+        return mat((0.62, 0.74, 0.86), texture="snow", tiling=(w / 12, d / 12), inline=True)
 
     def wall_material(self):
-        return mat((0.42, 0.45, 0.52))
+        return mat(ROCK)
 
     def slippery_material(self, length):
-        return glass((0.72, 0.88, 1.0), 0.7)
+        return glass((0.85, 0.94, 1.0), 0.8)
 
     def scenery(self):
         group = self.scatter(int(self.spec.edge * 0.9), 7, lambda x, z: instance(
@@ -100,7 +101,7 @@ class SnowLevel(CountryLevel):
             ENV + "snow_rock.json", (x, 0, z), self.rng.uniform(0, 360), name=self.name("Rock"),
             scale=[self.rng.uniform(0.7, 1.8)] * 3))
         group += [instance(ENV + "snowfall.json", (p[0], 0, p[1]), name=self.name("Snowfall"))
-                  for p in self.along_route(70)]
+                  for p in self.along_route(30)]
         self.add(obj("Scenery", children=group))
 
 
