@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
@@ -228,9 +227,10 @@ int Autopilot::checkpoints_missed() const {
 void Autopilot::steer(float dt) {
   using engine::Action;
   using engine::Input;
-  engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
-  auto* car = bus ? bus->get_component<vehicle::CarController>() : nullptr;
-  if (!car) return;
+  // The driven bus is the active vehicle: no walk over the scene's objects each frame.
+  vehicle::CarController* car = vehicle::CarController::active();
+  engine::GameObject* bus = car ? car->game_object() : nullptr;
+  if (!bus) return;
   BusView view;
   const glm::vec3 p = bus->transform().position();
   const glm::vec3 f = bus->transform().forward();

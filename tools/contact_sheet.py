@@ -103,7 +103,8 @@ def shoot(busway, mode, index, pose, out, work):
         f.write(script(mode, index, pose))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
-    subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1", "--data-dir",
+    subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1",
+                    "--resolution", "%dx%d" % (2 * TILE_W, 2 * TILE_H), "--data-dir",
                     os.path.join(work, "data"), "--fresh-data"], check=True, env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return shrink(read_png(out), TILE_W, TILE_H)

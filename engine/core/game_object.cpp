@@ -35,6 +35,7 @@ void GameObject::set_active(bool active) {
 }
 
 void GameObject::hierarchy_changed() {
+  scene_.note_hierarchy_changed();
   if (scene_.building() || destroyed_) return;
   bool now_active = active_in_hierarchy();
   if (now_active != was_active_) propagate_activation(now_active);

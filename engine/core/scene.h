@@ -69,6 +69,8 @@ class Scene {
   void track(std::shared_ptr<Component> component);
   // A component was enabled: the frame passes look at every component again.
   void note_enabled() { awake_dirty_ = true; }
+  // An object changed its parent: the roots are found again.
+  void note_hierarchy_changed() { roots_dirty_ = true; }
 
  private:
   void destroy_now(GameObject& object);
@@ -87,6 +89,8 @@ class Scene {
   std::vector<size_t> awake_;
   std::vector<size_t> unstarted_;
   bool awake_dirty_ = true;
+  mutable std::vector<GameObject*> roots_;  // roots() in creation order, kept between changes
+  mutable bool roots_dirty_ = true;
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;
 };

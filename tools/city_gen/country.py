@@ -188,9 +188,12 @@ class CountryLevel(GridLevel):
 
     # ---- paved places along the road -------------------------------------------------------
     def pavements(self):
-        """A raised lay-by behind each stop and fuel point, for their shelters and pumps."""
+        """A raised forecourt behind each fuel point for its pumps and kiosk (a stop brings
+        its own platform)."""
         group = []
         for kind, (segment, along) in self.items():
+            if kind == "stop":
+                continue
             r = self.layby_rect(kind, segment, along)
             size = (r.x1 - r.x0, env.KERB, r.z1 - r.z0)
             group.append(box(self.name("LayBy"), ((r.x0 + r.x1) / 2, env.KERB / 2,
