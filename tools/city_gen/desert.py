@@ -65,7 +65,7 @@ def heat_haze():
     """Heat shimmering over the hot tarmac: faint pale wisps rising and fading."""
     return obj("HeatHaze", (0, 0.3, 0), components=[
         {"type": "ParticleEmitter", "kind": "smoke", "rate": 6, "lifetime": 3, "speed": 0.8,
-         "spread": 40, "color": [1, 0.97, 0.9, 0.12], "size": 3.0, "max_particles": 24}])
+         "spread": 40, "color": [1, 0.97, 0.9, 0.05], "size": 2.2, "max_particles": 24}])
 
 
 def write_prefabs():
