@@ -22,9 +22,8 @@ namespace busway {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFirstGameplayScene = 2;  // the gameplay scene of mode m is build index 2 + m
-constexpr float kLevelLimit = 600.0f;   // simulated seconds before a level counts as lost
-constexpr int kResultFrames = 30;       // frames after the result, for the panel's reward
+constexpr float kLevelLimit = 600.0f;  // simulated seconds before a level counts as lost
+constexpr int kResultFrames = 30;      // frames after the result, for the panel's reward
 constexpr int kModeCount = 5;
 constexpr int kReportFrames = 600;
 
@@ -95,7 +94,11 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window, i
     result.why = route_file(mode, level_number) + ": mode and level do not match its name";
     return result;
   }
-  if (!start_level(mode, level_number - 1, kFirstGameplayScene + mode)) {
+  // A player reaches a later level once the ones before it are won: open it in the
+  // progress, then press through the real screens to it.
+  const std::string unlocked = game::unlock_key(mode);
+  game::write_pref(unlocked, std::max(game::read_pref(unlocked), level_number - 1));
+  if (!start_level(mode, level_number - 1)) {
     result.why = "the level could not be reached from the menu";
     return result;
   }

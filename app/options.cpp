@@ -14,13 +14,6 @@ bool parse_int(const char* text, int& out) {
   return ec == std::errc() && *end == '\0';
 }
 
-bool parse_resolution(const char* text, int& w, int& h) {
-  const char* x = std::strchr(text, 'x');
-  if (!x) return false;
-  std::string width(text, x);
-  return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
-}
-
 struct OptionHelp {
   const char* name;
   const char* help;
@@ -36,7 +29,7 @@ constexpr OptionHelp kOptions[] = {
     {"--fullscreen", "open full screen"},
     {"--resolution WxH", "window or screen size, such as 1600x900 (default 1280x720)"},
     {"--data-dir DIR", "where progress and events live (default $XDG_DATA_HOME/busway)"},
-    {"--fresh-data", "start from an empty data directory (removes the game's own files there)"},
+    {"--fresh-data", "start with no progress or settings (removes only the game's own files)"},
     {"--content-dir DIR", "where the scenes and prefabs are (also BUSWAY_CONTENT_DIR)"},
     {"--log FILE", "append every diagnostic line to FILE"},
     {"--verbose", "show the game's diagnostic lines on the terminal, not only warnings"},
@@ -50,6 +43,13 @@ constexpr OptionHelp kOptions[] = {
 };
 
 }  // namespace
+
+bool parse_resolution(const char* text, int& w, int& h) {
+  const char* x = std::strchr(text, 'x');
+  if (!x) return false;
+  std::string width(text, x);
+  return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
+}
 
 void apply_saved_settings(Options& o) {
   const engine::Settings& saved = engine::settings();

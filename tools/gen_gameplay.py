@@ -2,33 +2,28 @@
 """Writes each mode's gameplay scene (content/scenes/gameplay_<mode>.json) from the
 objects every level shares (content/gameplay/shared.json) and the mode's own ground,
 light and levels (content/modes.json), with the mode's countdowns (`time_budgets`) and
-instructions per level where the mode gives them. The next and restart loading screens reload the
-mode's own scene. The QA scene (modes.json "qa") is the city's scene with the small test
-layouts the QA scripts drive. Run it from anywhere: python3 tools/gen_gameplay.py.
-The output is the same on every run."""
+instructions per level where the mode gives them. The QA scene (modes.json "qa") is the
+city's scene with the small test layouts the QA scripts drive.
+Run it from anywhere: python3 tools/gen_gameplay.py. The output is the same on every run."""
 import copy
 import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
-GAMEPLAY_SCENES = range(2, 8)  # build indices of the five modes' scenes and the QA scene
 
 
-def level_id(mode, index):
-    # City keeps the ids its levels always had; the other modes get their own.
-    return ("level_%d" if mode == "city" else mode + "_level_%d") % (index + 1)
+def level_id(index):
+    # Every mode has a scene of its own, so the level prefabs' paths ("level_1/stop2/...")
+    # resolve in each of them.
+    return "level_%d" % (index + 1)
 
 
-def reload_own_scene(node, own_index, gameplay_indices):
-    """Loading screens that reload a gameplay scene reload this one."""
-    if isinstance(node, dict):
-        if node.get("type") == "loading_with_scene" and node.get("scene_number") in gameplay_indices:
-            node["scene_number"] = own_index
-        for value in node.values():
-            reload_own_scene(value, own_index, gameplay_indices)
-    elif isinstance(node, list):
-        for value in node:
-            reload_own_scene(value, own_index, gameplay_indices)
+def reload_here(objects, ids, build_index):
+    """Points the loading screens that replay the level at the mode's own scene."""
+    for o in objects:
+        if o.get("id") in ids:
+            screen = next(c for c in o["components"] if c["type"] == "loading_with_scene")
+            screen["scene_number"] = build_index
 
 
 def components(objects):
@@ -37,12 +32,12 @@ def components(objects):
         yield from components(o.get("children", []))
 
 
-def build_scene(shared, mode, scenes):
+def build_scene(shared, mode, build_index):
     objects = copy.deepcopy(shared["objects"])
-    reload_own_scene(objects, scenes.index(mode["scene"]), GAMEPLAY_SCENES)
+    reload_here(objects, shared.get("reload_scene", []), build_index)
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
-    names = [level_id(mode["name"], i) for i in range(len(mode["levels"]))]
+    names = [level_id(i) for i in range(len(mode["levels"]))]
     levels = {"id": "levels", "name": "Levels",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
@@ -62,14 +57,14 @@ def build_scene(shared, mode, scenes):
 
 def main():
     shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
-    scenes = json.loads((CONTENT / "build.json").read_text())["scenes"]
+    build = json.loads((CONTENT / "build.json").read_text())["scenes"]
     modes = json.loads((CONTENT / "modes.json").read_text())
     # The test layouts keep the countdowns and instructions every scene shares.
     city = next(m for m in modes["modes"] if m["name"] == "city")
     qa = {k: v for k, v in city.items() if k not in ("time_budgets", "instructions")}
     qa.update(modes["qa"])
     for mode in modes["modes"] + [qa]:
-        scene = build_scene(shared, mode, scenes)
+        scene = build_scene(shared, mode, build.index(mode["scene"]))
         (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
 
 

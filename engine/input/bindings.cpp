@@ -10,8 +10,18 @@ namespace {
 
 constexpr std::array<std::string_view, kControlCount> kControlNames = {
     "accelerate", "brake", "steer left", "steer right", "handbrake", "horn", "camera", "pause"};
-constexpr std::array<std::string_view, kPadButtonCount> kPadNames = {
-    "a", "b", "x", "y", "back", "start", "left shoulder", "right shoulder"};
+constexpr std::array<std::string_view, kPadButtonCount> kPadNames = {"a",
+                                                                     "b",
+                                                                     "x",
+                                                                     "y",
+                                                                     "back",
+                                                                     "start",
+                                                                     "left shoulder",
+                                                                     "right shoulder",
+                                                                     "dpad up",
+                                                                     "dpad down",
+                                                                     "dpad left",
+                                                                     "dpad right"};
 
 std::string setting_key(std::string_view kind, Control control) {
   std::string name(control_name(control));
@@ -39,6 +49,12 @@ std::optional<std::vector<Key>> parse_keys(std::string_view text) {
 
 std::string_view control_name(Control control) {
   return kControlNames.at(static_cast<size_t>(control));
+}
+
+std::optional<Control> control_from_name(std::string_view name) {
+  for (size_t i = 0; i < kControlNames.size(); ++i)
+    if (kControlNames[i] == name) return static_cast<Control>(i);
+  return std::nullopt;
 }
 
 std::string_view pad_button_name(PadButton button) {

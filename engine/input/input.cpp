@@ -40,6 +40,10 @@ const Input::Switch* Input::mouse_switch(int button) {
   const Input* in = current();
   return in ? at(in->mouse_, button) : nullptr;
 }
+const Input::Switch* Input::pad_switch(PadButton button) {
+  const Input* in = current();
+  return in ? at(in->pad_, static_cast<int>(button)) : nullptr;
+}
 const Input::Switch* Input::action_switch(Action action) {
   const Input* in = current();
   return in ? at(in->action_switches_, static_cast<int>(action)) : nullptr;
@@ -56,6 +60,27 @@ bool Input::get_key_down(Key key) {
 bool Input::get_key_up(Key key) {
   const Switch* s = key_switch(key);
   return s && s->up;
+}
+
+bool Input::get_pad_button(PadButton button) {
+  const Switch* s = pad_switch(button);
+  return s && s->held;
+}
+bool Input::get_pad_button_down(PadButton button) {
+  const Switch* s = pad_switch(button);
+  return s && s->down;
+}
+
+std::optional<Key> Input::key_pressed() {
+  for (int k = 0; k < kKeyCount; ++k)
+    if (get_key_down(static_cast<Key>(k))) return static_cast<Key>(k);
+  return std::nullopt;
+}
+
+std::optional<PadButton> Input::pad_button_pressed() {
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (get_pad_button_down(static_cast<PadButton>(b))) return static_cast<PadButton>(b);
+  return std::nullopt;
 }
 
 bool Input::get_mouse_button(int button) {
@@ -161,6 +186,10 @@ void Input::feed_key(Key key, bool down) {
   writable().pending_.push_back(KeyEvent{key, down});
   if (down) writable().last_device_ = InputDevice::keyboard;
 }
+void Input::feed_pad_button(PadButton button, bool down) {
+  writable().pending_.push_back(PadEvent{button, down});
+  if (down) writable().last_device_ = InputDevice::gamepad;
+}
 void Input::feed_mouse_button(int button, bool down) {
   writable().pending_.push_back(ButtonEvent{button, down});
   if (down) writable().last_device_ = InputDevice::pointer;
@@ -176,6 +205,7 @@ void Input::feed_touch(int finger_id, TouchPhase phase, glm::vec2 position) {
 void Input::begin_frame() {
   for (Switch& s : keys_) s.clear_edges();
   for (Switch& s : mouse_) s.clear_edges();
+  for (Switch& s : pad_) s.clear_edges();
   mouse_delta_ = glm::vec2(0.0f);
   pointer_events_.clear();
   age_touches();
@@ -187,6 +217,10 @@ void Input::begin_frame() {
 
 void Input::apply(const KeyEvent& e) {
   if (Switch* s = at(keys_, static_cast<int>(e.key))) s->set(e.down);
+}
+
+void Input::apply(const PadEvent& e) {
+  if (Switch* s = at(pad_, static_cast<int>(e.button))) s->set(e.down);
 }
 
 void Input::apply(const ButtonEvent& e) {

@@ -53,6 +53,14 @@ std::optional<PadButton> pad_button_of(SDL_GameControllerButton button) {
       return PadButton::left_shoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       return PadButton::right_shoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::dpad_right;
     default:
       return std::nullopt;
   }
@@ -197,6 +205,7 @@ void SdlInput::handle_controller_axis(const SDL_ControllerAxisEvent& axis) {
 
 void SdlInput::handle_controller_button(const SDL_ControllerButtonEvent& button) {
   const auto pad = pad_button_of(static_cast<SDL_GameControllerButton>(button.button));
+  if (pad) Input::feed_pad_button(*pad, button.state == SDL_PRESSED);
   const auto control = pad ? bindings().control_of(*pad) : std::nullopt;
   const auto action = control ? action_of(*control) : std::nullopt;
   if (action)

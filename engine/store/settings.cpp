@@ -29,8 +29,14 @@ bool read_value(const json& in, Settings::Value& out) {
 void Settings::open(const std::filesystem::path& dir) {
   values_.clear();
   file_ = dir / "settings.json";
-  std::error_code missing;
-  if (!std::filesystem::exists(file_, missing)) return;
+  std::error_code error;
+  const auto type = std::filesystem::status(file_, error).type();
+  if (type == std::filesystem::file_type::not_found) return;
+  // Reading a pipe would wait forever.
+  if (type != std::filesystem::file_type::regular) {
+    warn(file_.string() + ": not a file; using the default settings");
+    return;
+  }
   std::ifstream in(file_);
   std::stringstream text;
   text << in.rdbuf();
@@ -51,6 +57,11 @@ void Settings::open(const std::filesystem::path& dir) {
 void Settings::reset() {
   values_.clear();
   file_.clear();
+  listener_ = nullptr;
+}
+
+void Settings::set_listener(std::function<void(std::string_view key)> listener) {
+  listener_ = std::move(listener);
 }
 
 bool Settings::get_bool(std::string_view key, bool fallback) const {
@@ -86,6 +97,7 @@ void Settings::set(std::string_view key, Value value) {
   if (it != values_.end() && it->second == value) return;
   values_.insert_or_assign(std::string(key), std::move(value));
   save();
+  if (listener_) listener_(key);
 }
 
 void Settings::save() const {

@@ -39,12 +39,13 @@ bool is_widget(const engine::Transform& t) {
          parent->game_object().get_component<vehicle::DriveControls>();
 }
 
-// The HUD's widgets, each with the rect that its visible graphics cover together.
+// The HUD's widgets, each with the rect that its visible graphics cover together. A clear
+// graphic (the camera's drag area under the whole HUD) only catches the pointer.
 std::vector<Widget> visible_widgets(const engine::Transform& hud) {
   std::vector<Widget> widgets;
   for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {
     const engine::Transform* t = &item.graphic->game_object()->transform();
-    if (!t->is_child_of(hud)) continue;
+    if (!t->is_child_of(hud) || item.graphic->colour.a == 0.0f) continue;
     while (t && !is_widget(*t)) t = t->parent();
     if (!t) continue;
     const std::string& name = t->game_object().name;
@@ -86,7 +87,7 @@ class HudLayout : public testing::TestWithParam<Case> {
 TEST_P(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthers) {
   const Case c = GetParam();
   engine::SceneManager::get().load_build_list("build.json");
-  ASSERT_TRUE(start_level(c.mode, 0, 2 + c.mode));
+  ASSERT_TRUE(start_level(c.mode, 0));
   engine::Engine::get().frames(30);
   engine::GameObject* hud = engine::Engine::get().scene().find("HUD");
   ASSERT_TRUE(hud);
@@ -109,7 +110,7 @@ TEST_P(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthers) {
 TEST_P(HudLayout, AHouseBannerNeverCoversADrivingButton) {
   const Case c = GetParam();
   engine::SceneManager::get().load_build_list("build.json");
-  ASSERT_TRUE(start_level(c.mode, 0, 2 + c.mode));
+  ASSERT_TRUE(start_level(c.mode, 0));
   engine::Engine::get().frames(30);
   std::vector<engine::Rect> controls, banners;
   for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {

@@ -245,7 +245,6 @@ class CountryLevel(GridLevel):
         self.roads()
         self.land()
         self.scenery()
-        self.add(self.map_camera())
         a, _, d = self.segments[0]
         start = add(a, (3.0, right(d)))
         return obj("Level%d" % self.spec.number, id="root", children=[

@@ -7,10 +7,9 @@ Traffic keeps right: a bus heading along d drives 3 m to the right of the road's
 line; stops and fuel points stand at the right-hand kerb. A route's node list starts at
 the start marker and turns only at junctions of the grid."""
 import math
-import os
 import random
 
-from . import env, paths
+from . import coins, env
 from .level1 import HALF, WALK, City, Rect, facing_yaw, kerb_yaw, lawn
 from .scene import box, instance, mat, obj, trigger, write_json
 
@@ -19,7 +18,6 @@ LANE = 3.0           # lane centre from the road's centre line
 TURN = 11.0          # the route's corner points before and after a junction
 STOP_TRIGGER = 6.5   # the stop trigger's distance ahead of its kerb point
 FUEL_TRIGGER = 6.0
-COIN_PREFAB = "prefabs/env/coins_pickup.json"  # a `Coins_pickup` with its `amount_`
 COIN_SPACING = 45.0
 
 
@@ -67,14 +65,11 @@ class GridLevel(City):
         super().__init__(seed=spec.seed)
         self.spec = spec
         # The level's instance id in its mode's gameplay scene (tools/gen_gameplay.py).
-        own = "level_%d" if self.MODE_NAME == "city" else self.MODE_NAME + "_level_%d"
-        self.level_id = own % spec.number
+        self.level_id = "level_%d" % spec.number
         e = spec.edge
         self.EDGE = e
         self.X_ROADS = {x: (-e, e) for x in spec.xs}
         self.Z_ROADS = {z: (-e, e) for z in spec.zs}
-        self.MAP_CENTRE = (0.0, 0.0)
-        self.MAP_SIZE = e * 0.8
         self.GRASS = 2 * e + 140
         self.SKYLINE = e + 28
         self.segments = [(a, b, direction(a, b)) for a, b in zip(spec.nodes, spec.nodes[1:])]
@@ -234,15 +229,9 @@ class GridLevel(City):
         return out
 
     def coins(self):
-        """Coins along the lane, worth more on later levels (10 to 50 each). They come once
-        the coin prefab is in content/; until then a level has none."""
-        if not os.path.exists(os.path.join(paths.CONTENT, COIN_PREFAB)):
-            return
+        """Coins along the lane, worth more on later levels (10 to 50 each)."""
         amount = min(50, 10 + 5 * (self.spec.number - 1))
-        value = {"": {"components": {"Coins_pickup": {"amount_": amount}}}}
-        self.add(obj("Coins", children=[
-            instance(COIN_PREFAB, (x, 1.2, z), name=self.name("Coin"), overrides=value)
-            for x, z in self.coin_spots()]))
+        self.add(coins.group([([(x, 0.0, z) for x, z in self.coin_spots()], amount)]))
 
     # ---- the route file -------------------------------------------------------------------
     def lane_points(self):
@@ -313,7 +302,6 @@ class GridLevel(City):
         self.buildings(blocks)
         self.interiors(blocks)
         self.surroundings()
-        self.add(self.map_camera())
         a, _, d = self.segments[0]
         start = add(a, (LANE, right(d)))
         return obj("Level%d" % self.spec.number, id="root", children=[

@@ -10,7 +10,7 @@ streets and trees and lamps along the kerbs."""
 import math
 import random
 
-from . import env, textures
+from . import coins, env, textures
 from .scene import box, instance, mat, obj, shape, trigger, write_json
 
 ENV = env.ENV
@@ -62,7 +62,6 @@ def facing_yaw(nx, nz):
 
 class City:
     X_ROADS, Z_ROADS, EDGE, YARD = X_ROADS, Z_ROADS, EDGE, YARD
-    MAP_CENTRE, MAP_SIZE = (0.0, -20.0), 118.0
     GRASS, SKYLINE = 420, 185
 
     def __init__(self, seed=1):
@@ -436,30 +435,12 @@ class City:
                                   name=self.name("Skyline")))
         self.add(obj("Skyline", children=group))
 
-    def map_camera(self):
-        """The minimap: a camera looking straight down on the route, drawing into the
-        "minimap" picture that the HUD shows. A ring of one-sided plates just under it
-        (invisible from below) clears the picture's corners, so the map shows round."""
-        cam_y, size = 90.0, self.MAP_SIZE
-        centre = self.MAP_CENTRE
-        plates = []
-        n, inner = 32, size * 0.985
-        depth = inner * 0.5
-        width = 2 * (inner + depth) * math.tan(math.pi / n) + 1.0
-        for i in range(n):
-            a = 2 * math.pi * i / n
-            r = inner + depth / 2
-            plates.append(shape("Edge%d" % i, (r * math.sin(a), 0, r * math.cos(a)),
-                                {"shape": "plane", "size": [width, depth]},
-                                mat((0, 0, 0, 0)), rotation=(0, math.degrees(a), 0)))
-        return obj("MapCamera", (centre[0], cam_y, centre[1]), (90, 0, 0), components=[
-            {"type": "Camera", "orthographic": True, "orthographic_size": size, "near": 1,
-             "far": 200, "depth": -10, "clear_flags": "solid_color",
-             "background": [0.45, 0.62, 0.35, 1], "target_texture": "minimap",
-             "target_width": 256, "target_height": 256}], children=[
-            # In the camera's frame the picture lies in local XY; the mask's own XZ is that plane.
-            obj("Mask", (0, 0, 2.0), (-90, 0, 0), children=plates),
-        ])
+    def coins(self):
+        """Coins over the bus lane where the route runs straight, worth more further on."""
+        self.add(coins.group([
+            (coins.along([(-57.0, -110.0), (-57.0, 10.0)], every=30), 10),
+            (coins.along([(-20.0, 77.0), (0.0, 77.0)], every=20) + coins.along([(50.0, 77.0)]), 20),
+            (coins.along([(57.0, 50.0)]) + coins.along([(57.0, -20.0), (57.0, -50.0)]), 30)]))
 
     def build(self):
         blocks = self.blocks()
@@ -474,7 +455,7 @@ class City:
         self.buildings(blocks)
         self.interiors(blocks)
         self.surroundings()
-        self.add(self.map_camera())
+        self.coins()
         return obj("Level1", id="root", children=[
             obj("StartMarker", START, (0, 0, 0), id="start")] + self.objects)
 
