@@ -39,6 +39,8 @@ constexpr OptionHelp kOptions[] = {
     {"--trace FILE", "write the player bus's pose four times a second"},
     {"--events", "count the analytics events recorded in the data directory by name"},
     {"--benchmark", "print this machine's frame, loading, memory and headless speed figures"},
+    {"--autoplay MODE LEVEL",
+     "the autopilot plays one level (mode 0..4, level from 1); exit 0 when won"},
 };
 
 }  // namespace
@@ -126,6 +128,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         return std::nullopt;
       }
       (arg == "--frames" ? o.frames : o.start_scene) = n;
+    } else if (arg == "--autoplay") {
+      int mode = 0, level = 0;
+      const char* m = value();
+      const char* l = m ? value() : nullptr;
+      if (!l) return std::nullopt;
+      if (!parse_int(m, mode) || !parse_int(l, level) || mode < 0 || mode > 4 || level < 1) {
+        error = "--autoplay takes a mode 0 to 4 and a level number from 1, not '" + std::string(m) +
+                " " + l + "'";
+        return std::nullopt;
+      }
+      o.autoplay = std::make_pair(mode, level);
     } else if (arg == "--resolution") {
       if (!(v = value())) return std::nullopt;
       o.resolution_given = true;

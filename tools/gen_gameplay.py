@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes each mode's gameplay scene (content/scenes/gameplay_<mode>.json) from the
 objects every level shares (content/gameplay/shared.json) and the mode's own ground,
-light and levels (content/modes.json). Run it from anywhere: python3 tools/gen_gameplay.py.
-The output is the same on every run."""
+light and levels (content/modes.json), with the mode's countdowns (`time_budgets`) and
+instructions per level where the mode gives them. The QA scene (modes.json "qa") is the
+city's scene with the small test layouts the QA scripts drive.
+Run it from anywhere: python3 tools/gen_gameplay.py. The output is the same on every run."""
 import copy
 import json
 import pathlib
@@ -24,6 +26,12 @@ def reload_here(objects, ids, build_index):
             screen["scene_number"] = build_index
 
 
+def components(objects):
+    for o in objects:
+        yield from o.get("components", [])
+        yield from components(o.get("children", []))
+
+
 def build_scene(shared, mode, build_index):
     objects = copy.deepcopy(shared["objects"])
     reload_here(objects, shared.get("reload_scene", []), build_index)
@@ -33,6 +41,12 @@ def build_scene(shared, mode, build_index):
     levels = {"id": "levels", "name": "Levels",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
+    per_level = {"TimeController": ("timeToCompleteLevel", "time_budgets"),
+                 "instruction_per_level": ("instructions", "instructions")}
+    for component in components(objects):
+        field, key = per_level.get(component["type"], (None, None))
+        if key in mode:
+            component[field] = copy.deepcopy(mode[key])
     manager = next(c for c in objects[0]["components"] if c["type"] == "Game_Manager")
     manager["levels"] = names
     manager["position"] = [n + "/start" for n in names]
@@ -44,7 +58,12 @@ def build_scene(shared, mode, build_index):
 def main():
     shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
     build = json.loads((CONTENT / "build.json").read_text())["scenes"]
-    for mode in json.loads((CONTENT / "modes.json").read_text())["modes"]:
+    modes = json.loads((CONTENT / "modes.json").read_text())
+    # The test layouts keep the countdowns and instructions every scene shares.
+    city = next(m for m in modes["modes"] if m["name"] == "city")
+    qa = {k: v for k, v in city.items() if k not in ("time_budgets", "instructions")}
+    qa.update(modes["qa"])
+    for mode in modes["modes"] + [qa]:
         scene = build_scene(shared, mode, build.index(mode["scene"]))
         (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
 

@@ -1,5 +1,7 @@
 #include "game/level/Game_Manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -205,8 +207,18 @@ void Game_Manager::home_() {
 void Game_Manager::next_level() {
   engine::log_line("next level");
   engine::Time::set_time_scale(1.0f);
-  set_active(next_loading, true);
   text_handles::old_level = level_index + 1;
+  if (level_index + 1 < static_cast<int>(levels.size())) {
+    set_active(next_loading, true);
+    return;
+  }
+  // The mode's last level: there is no next one to load, so the player goes
+  // back to the menu to choose again, and the mode's current level stays on
+  // a level that exists.
+  engine::log_line("last level of the mode");
+  if (int* current = level_manager::current_level_of(mode_selection::selected_mode()))
+    *current = std::min(*current, level_index);
+  set_active(mode_loading, true);
 }
 
 void Game_Manager::open_link(std::string /*link_*/) {

@@ -537,6 +537,23 @@ def car():
     ])
 
 
+def traffic_car():
+    """A car of the town's traffic (tagged "car1"), waiting at a junction: a solid body
+    the bus must not drive into, and four wheels that spin until a hold zone stills them."""
+    tyre = {"shape": "wheel", "radius": 0.33, "width": 0.24, "segments": 10}
+    wheels = [obj("Wheel%d" % i, (x, 0.33, z), components=[
+                  renderer(tyre, mat((0.08, 0.08, 0.08))), {"type": "WheelRotation"}])
+              for i, (x, z) in enumerate(((-0.8, 1.35), (0.8, 1.35), (-0.8, -1.35), (0.8, -1.35)))]
+    return obj("TrafficCar", tag="car1", components=[
+        {"type": "RigidBody", "is_kinematic": True, "use_gravity": False},
+        {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [1.8, 1.5, 4.2]}], children=[
+        box("Body", (0, 0.62, 0), (1.8, 0.66, 4.2), mat((0.8, 0.15, 0.15)), id="body"),
+        box("Cabin", (0, 1.22, -0.25), (1.6, 0.56, 2.2), mat((0.2, 0.26, 0.34))),
+        box("Lights", (0, 0.7, 2.11), (1.5, 0.14, 0.02), unlit((1.0, 0.95, 0.8))),
+        box("RearLights", (0, 0.7, -2.11), (1.5, 0.14, 0.02), unlit((0.9, 0.1, 0.1))),
+    ] + wheels)
+
+
 def fountain():
     return obj("Fountain", components=[
         {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [6, 0.8, 6]}], children=[
@@ -632,6 +649,7 @@ def write_all():
     write_json(ENV + "depot_gate.json", depot_gate())
     write_json(ENV + "direction_sign.json", direction_sign())
     write_json(ENV + "car.json", car())
+    write_json(ENV + "traffic_car.json", traffic_car())
     write_json(ENV + "fountain.json", fountain())
     write_json(ENV + "coin.json", coin())
     write_json(ENV + "paint_garage.json", paint_garage())

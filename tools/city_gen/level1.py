@@ -61,8 +61,11 @@ def facing_yaw(nx, nz):
 
 
 class City:
-    def __init__(self):
-        self.rng = random.Random(1)
+    X_ROADS, Z_ROADS, EDGE, YARD = X_ROADS, Z_ROADS, EDGE, YARD
+    GRASS, SKYLINE = 420, 185
+
+    def __init__(self, seed=1):
+        self.rng = random.Random(seed)
         self.objects = []
         self.taken = []      # rects where nothing else may be built
         self.sidewalk_free = []  # rects of pavement kept clear of trees and lamps
@@ -79,8 +82,8 @@ class City:
     # ---- roads ---------------------------------------------------------------------------
     def junctions(self):
         out = []
-        for x, (z0, z1) in X_ROADS.items():
-            for z, (x0, x1) in Z_ROADS.items():
+        for x, (z0, z1) in self.X_ROADS.items():
+            for z, (x0, x1) in self.Z_ROADS.items():
                 if z0 <= z <= z1 and x0 <= x <= x1:
                     out.append((x, z))
         return out
@@ -101,10 +104,10 @@ class City:
 
     def roads(self):
         group = []
-        for x, ends in X_ROADS.items():
+        for x, ends in self.X_ROADS.items():
             group += self.road_strips("RoadNS", x, ends,
                                       [z for (jx, z) in self.junctions() if jx == x], True)
-        for z, ends in Z_ROADS.items():
+        for z, ends in self.Z_ROADS.items():
             group += self.road_strips("RoadEW", z, ends,
                                       [x for (x, jz) in self.junctions() if jz == z], False)
         crossing = mat((1, 1, 1), texture=textures.crossing())
@@ -123,20 +126,20 @@ class City:
         self.add(obj("Roads", children=group))
 
     def on_road(self, x, z):
-        for rx, (z0, z1) in X_ROADS.items():
+        for rx, (z0, z1) in self.X_ROADS.items():
             if abs(x - rx) <= HALF and z0 <= z <= z1:
                 return True
-        for rz, (x0, x1) in Z_ROADS.items():
+        for rz, (x0, x1) in self.Z_ROADS.items():
             if abs(z - rz) <= HALF and x0 <= x <= x1:
                 return True
         return False
 
     # ---- blocks --------------------------------------------------------------------------
     def blocks(self):
-        xs = sorted(X_ROADS)
-        zs = sorted(Z_ROADS)
-        x_edges = [-EDGE] + [e for x in xs for e in (x - HALF, x + HALF)] + [EDGE]
-        z_edges = [-EDGE] + [e for z in zs for e in (z - HALF, z + HALF)] + [EDGE]
+        xs = sorted(self.X_ROADS)
+        zs = sorted(self.Z_ROADS)
+        x_edges = [-self.EDGE] + [e for x in xs for e in (x - HALF, x + HALF)] + [self.EDGE]
+        z_edges = [-self.EDGE] + [e for z in zs for e in (z - HALF, z + HALF)] + [self.EDGE]
         rects = []
         for i in range(0, len(x_edges), 2):
             for j in range(0, len(z_edges), 2):
@@ -144,12 +147,12 @@ class City:
         # The east avenue stops at the depot gate; the yard takes its place to the south.
         out = []
         for r in rects:
-            if r.z1 <= -50 - HALF and r.x0 < YARD[1] and r.x1 > YARD[0]:
+            if r.z1 <= -50 - HALF and r.x0 < self.YARD[1] and r.x1 > self.YARD[0]:
                 out.append(Rect(r.x0, r.x1, -100.0, r.z1))
                 if r.x1 <= 60:
-                    out.append(Rect(r.x0, YARD[0], r.z0, -100.0))
+                    out.append(Rect(r.x0, self.YARD[0], r.z0, -100.0))
                 else:
-                    out.append(Rect(YARD[1], r.x1, r.z0, -100.0))
+                    out.append(Rect(self.YARD[1], r.x1, r.z0, -100.0))
             else:
                 out.append(r)
         return out
@@ -304,7 +307,7 @@ class City:
         # The route ends at the depot gate across the east avenue's south end.
         group.append(instance(ENV + "depot_gate.json", (DEPOT[0], 0, DEPOT[1]), 180,
                               id="depot", name="DepotGate"))
-        self.taken.append(Rect(YARD[0] - 2, YARD[1] + 2, YARD[2] - 4, YARD[3] + 4))
+        self.taken.append(Rect(self.YARD[0] - 2, self.YARD[1] + 2, self.YARD[2] - 4, self.YARD[3] + 4))
         # Direction signs before each turn and where the route goes straight on.
         for (x, z, nx, nz, arrow) in ((-54.0, 62.0, -1, 0, "right"),
                                       (44.0, 74.0, 0, 1, "right"),
@@ -421,13 +424,13 @@ class City:
 
     def surroundings(self):
         """Grass to the horizon and a distant skyline, so the town does not end at its kerbs."""
-        self.add(shape("Grass", (0, 0, 0), {"shape": "plane", "size": [420, 420]},
+        self.add(shape("Grass", (0, 0, 0), {"shape": "plane", "size": [self.GRASS, self.GRASS]},
                        mat((0.85, 1.0, 0.8), texture="grass", tiling=(50, 50))))
         group = []
         rng = random.Random(7)
         for i in range(36):
             a = i / 36 * 2 * math.pi
-            r = 185 + rng.uniform(-4, 8)
+            r = self.SKYLINE + rng.uniform(-4, 8)
             kind = rng.choice(["office", "tower", "apartment", "office"])
             x, z = r * math.sin(a), r * math.cos(a)
             group.append(instance(ENV + "building_%s.json" % kind, (x, 0, z), facing_yaw(-x, -z),
@@ -464,4 +467,4 @@ def write():
     level["comment"] = ("City level 1, written by tools/city_gen: the bus serves two stops, "
                         "refuels and ends its route at the depot gate.")
     keys = ["id", "name", "comment", "children"]
-    write_json("prefabs/levels/level_1.json", {k: level[k] for k in keys})
+    write_json("prefabs/levels/city/level_1.json", {k: level[k] for k in keys})

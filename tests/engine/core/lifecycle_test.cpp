@@ -141,6 +141,26 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsOnTheNextOne) {
                             "a.late_update", "b.late_update"}));
 }
 
+TEST_F(LifecycleTest, ComponentEnabledDuringAPassIsUpdatedInThatPassWhenItComesLater) {
+  GameObject& object = scene().create_object("Object");
+  TestRecorder& a = add_recorder(object, "a");
+  TestRecorder& b = add_recorder(object, "b");
+  add_recorder(object, "c");
+  game().frame(kFrame);
+  b.set_enabled(false);
+  game().frame(kFrame);
+  a.actions["update"] = [&b](TestRecorder& self) {
+    self.actions.erase("update");
+    b.set_enabled(true);
+  };
+
+  calls().clear();
+  game().frame(kFrame);
+  EXPECT_EQ(calls(),
+            (Calls{"a.fixed_update", "c.fixed_update", "a.update", "b.on_enable", "b.update",
+                   "c.update", "a.late_update", "b.late_update", "c.late_update"}));
+}
+
 TEST_F(LifecycleTest, ComponentEnabledByAnEarlierSiblingIsStillCreatedBeforeItIsActivated) {
   auto built = std::make_unique<Scene>("Built", 0);
   GameObject& object = built->create_object("Object");

@@ -83,6 +83,7 @@ class GameManagerTest : public ::testing::Test {
     camera = &object("Camera");
     instructions = &object("Instructions");
     next_loading = &object("NextLoading", false);
+    mode_loading = &object("ModeLoading", false);
     pause_panel = &object("PausePanel", false);
     gm.success_panel = success;
     gm.fail_panel = failure;
@@ -91,6 +92,7 @@ class GameManagerTest : public ::testing::Test {
     gm.drive_canvas_ = controls;
     gm.instruckion_panel = instructions;
     gm.next_loading = next_loading;
+    gm.mode_loading = mode_loading;
     gm.pause_panel = pause_panel;
     return gm;
   }
@@ -119,6 +121,7 @@ class GameManagerTest : public ::testing::Test {
   GameObject* camera = nullptr;
   GameObject* instructions = nullptr;
   GameObject* next_loading = nullptr;
+  GameObject* mode_loading = nullptr;
   GameObject* pause_panel = nullptr;
 };
 
@@ -330,6 +333,19 @@ TEST_F(GameManagerTest, NextLevelReportsTheFollowingLevelNumber) {
   EXPECT_FLOAT_EQ(engine::Time::time_scale(), 1.0f);
   EXPECT_TRUE(next_loading->active_self());
   EXPECT_EQ(text_handles::old_level, 3);
+}
+
+TEST_F(GameManagerTest, NextAfterTheModesLastLevelGoesBackToTheMenu) {
+  select_mode(1);
+  level_manager::current_level_snow = 2;
+  Game_Manager& gm = build(3);
+  activate(gm);
+  gm.level_completed();
+  *level_manager::current_level_of(1) = 3;  // the win panel moved it one past the end
+  gm.next_level();
+  EXPECT_FALSE(next_loading->active_self()) << "no level 4 to load";
+  EXPECT_TRUE(mode_loading->active_self());
+  EXPECT_EQ(level_manager::current_level_snow, 2) << "the mode's current level still exists";
 }
 
 TEST_F(GameManagerTest, MissingLevelEntryStopsTheSpawnWithoutACrash) {
