@@ -60,8 +60,13 @@ void send_design_event(std::string_view name) {
 }
 
 int print_event_report(std::ostream& out, const std::filesystem::path& path) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) {
+    out << path.string() << ": no events yet\n";
+    return 0;
+  }
   std::ifstream in(path);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(path, missing) || !in) {
     out << "cannot read " << path.string() << '\n';
     return 1;
   }

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/reflect/registry.h"
+#include "engine/store/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -139,8 +140,10 @@ void HouseAdService::build_views() {
   video_.reset(&video);
 }
 
+// The player can switch promotions off in the settings; then no kind is ever ready.
 bool HouseAdService::ads_on() const {
-  return Constantss::adsRemoteConfigStatus == "1";
+  return Constantss::adsRemoteConfigStatus == "1" &&
+         engine::settings().get_bool(kPromotionsSetting, true);
 }
 
 bool HouseAdService::IsSmallBannerReady() {
@@ -267,6 +270,10 @@ void HouseAdService::refresh_countdown() {
 }
 
 void HouseAdService::update() {
+  if (!ads_on() && (small_banner_shown() || medium_banner_shown())) {
+    HideSmallBannerEvent();
+    HideMediumBannerEvent();
+  }
   if (full_screen_ != FullScreen::video && full_screen_ != FullScreen::rewarded) return;
   seconds_left_ -= engine::Time::unscaled_delta_time();
   if (seconds_left_ > 0.0f) return refresh_countdown();

@@ -25,6 +25,9 @@ class Text;
 
 namespace adservice {
 
+// The player's switch for house ads (engine::settings(), default on).
+inline constexpr const char* kPromotionsSetting = "promotions";
+
 class HouseAdService : public MediationHandler {
  public:
   // Which kinds the campaign has.

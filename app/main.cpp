@@ -2,12 +2,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/content_location.h"
 #include "app/options.h"
 #include "app/qa_script.h"
 #include "app/run_modes.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/input/bindings.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/settings.h"
 #include "engine/store/store.h"
 
 namespace {
@@ -30,10 +34,34 @@ int main(int argc, char** argv) {
     std::cerr << "busway: " << error << "\n" << busway::usage();
     return 2;
   }
+  if (options->help) {
+    std::cout << busway::help_text();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "busway " << BUSWAY_VERSION << "\n";
+    return 0;
+  }
+  // The demo exists to show what happens; a player's terminal shows only what went wrong.
+  const bool demo = options->headless && !options->script && !options->screenshot;
+  engine::set_terminal_level(options->verbose || demo ? engine::LogLevel::info
+                                                      : engine::LogLevel::warning);
   if (options->log_file) engine::set_log_file(*options->log_file);
+  std::string tried;
+  const auto content = busway::find_content_dir(options->content_dir, tried);
+  if (!content) {
+    std::cerr << "busway: cannot find the game's content (build.json) in " << tried
+              << "; pass --content-dir DIR or set BUSWAY_CONTENT_DIR\n";
+    return 1;
+  }
+  engine::set_content_dir(*content);
+  engine::log_line("content from " + content->string());
   const std::filesystem::path data_dir = prepare_data_dir(*options);
   if (options->events_report) return busway::print_events(data_dir);
   engine::store().open(data_dir);
+  engine::settings().open(data_dir);
+  busway::apply_saved_settings(*options);
+  engine::bindings().load(engine::settings());
 
   try {
     engine::SceneManager::get().load_build_list("build.json");

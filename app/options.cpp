@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+
+#include "engine/store/settings.h"
 
 namespace busway {
 namespace {
@@ -18,13 +21,61 @@ bool parse_resolution(const char* text, int& w, int& h) {
   return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
 }
 
+struct OptionHelp {
+  const char* name;
+  const char* help;
+};
+
+// Every option with its one line of help; --help prints this table and the README repeats it.
+constexpr OptionHelp kOptions[] = {
+    {"--help, -h", "print this help and exit"},
+    {"--version", "print the game's version and exit"},
+    {"--headless", "run without a window: the autopilot demo, or a QA script"},
+    {"--script FILE", "play a QA script headless; exit 0 when every line held"},
+    {"--windowed", "open in a window"},
+    {"--fullscreen", "open full screen"},
+    {"--resolution WxH", "window or screen size, such as 1600x900 (default 1280x720)"},
+    {"--data-dir DIR", "where progress and events live (default $XDG_DATA_HOME/busway)"},
+    {"--fresh-data", "start from an empty data directory (removes the game's own files there)"},
+    {"--content-dir DIR", "where the scenes and prefabs are (also BUSWAY_CONTENT_DIR)"},
+    {"--log FILE", "append every diagnostic line to FILE"},
+    {"--verbose", "show the game's diagnostic lines on the terminal, not only warnings"},
+    {"--screenshot FILE", "render after --frames N or a --script and write a PNG"},
+    {"--frames N", "how many frames a screenshot or demo run lasts"},
+    {"--scene N", "start in the scene with build index N"},
+    {"--trace FILE", "write the player bus's pose four times a second"},
+    {"--events", "count the analytics events recorded in the data directory by name"},
+};
+
 }  // namespace
 
+void apply_saved_settings(Options& o) {
+  const engine::Settings& saved = engine::settings();
+  if (!o.windowed && !o.fullscreen) o.fullscreen = saved.get_bool("fullscreen", false);
+  o.vsync = saved.get_bool("vsync", true);
+  if (o.resolution_given) return;
+  const std::string resolution = saved.get_text("resolution", "");
+  int w = 0, h = 0;
+  if (parse_resolution(resolution.c_str(), w, h)) {
+    o.width = w;
+    o.height = h;
+  }
+}
+
+std::string help_text() {
+  std::string text =
+      "usage: busway [OPTION]...\nDrive a bus through city, snow, desert, parking and "
+      "stunt levels.\n\n";
+  for (const OptionHelp& o : kOptions) {
+    std::string name = o.name;
+    name.resize(std::max<size_t>(name.size() + 2, 22), ' ');
+    text += "  " + name + o.help + "\n";
+  }
+  return text;
+}
+
 const char* usage() {
-  return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
-         "              [--windowed | --fullscreen] [--resolution WxH]\n"
-         "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
-         "              [--trace FILE]\n";
+  return "Try 'busway --help' for the options.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -39,7 +90,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       return argv[++i];
     };
     const char* v = nullptr;
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--windowed") {
       o.windowed = true;
@@ -50,11 +107,12 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     } else if (arg == "--events") {
       o.events_report = true;
     } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" ||
-               arg == "--screenshot" || arg == "--trace") {
+               arg == "--content-dir" || arg == "--screenshot" || arg == "--trace") {
       if (!(v = value())) return std::nullopt;
       if (arg == "--script") o.script = v;
       if (arg == "--log") o.log_file = v;
       if (arg == "--data-dir") o.data_dir = v;
+      if (arg == "--content-dir") o.content_dir = v;
       if (arg == "--screenshot") o.screenshot = v;
       if (arg == "--trace") o.trace = v;
     } else if (arg == "--frames" || arg == "--scene") {
@@ -67,6 +125,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       (arg == "--frames" ? o.frames : o.start_scene) = n;
     } else if (arg == "--resolution") {
       if (!(v = value())) return std::nullopt;
+      o.resolution_given = true;
       if (!parse_resolution(v, o.width, o.height)) {
         error = "--resolution takes WxH, such as 1280x720, not '" + std::string(v) + "'";
         return std::nullopt;

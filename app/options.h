@@ -7,14 +7,20 @@
 namespace busway {
 
 struct Options {
+  bool help = false;
+  bool version = false;
   bool headless = false;
   bool windowed = false;
   bool fullscreen = false;
+  bool verbose = false;  // the game's diagnostic lines on the terminal too
+  bool vsync = true;
   int width = 1280;
   int height = 720;
+  bool resolution_given = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> log_file;
   std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> content_dir;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> trace;  // the player bus's pose, four times a second
   bool fresh_data = false;                     // start from an empty data directory (tests)
@@ -25,6 +31,12 @@ struct Options {
 
 // Parses argv; on a bad argument returns nullopt and fills error.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+// Fills what the command line left open from the saved settings ("fullscreen",
+// "resolution" as WxH, "vsync"); the command line wins.
+void apply_saved_settings(Options& options);
+// One line per option, as --help prints it.
+std::string help_text();
+// The short form printed after a bad argument.
 const char* usage();
 
 }  // namespace busway

@@ -49,6 +49,7 @@ struct WindowedGame {
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.vsync = options.vsync;
     wo.hidden = hidden;
     std::string error;
     auto game = std::make_unique<WindowedGame>();

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/input/bindings.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -34,15 +35,43 @@ std::optional<Key> key_of(SDL_Keycode code) {
   return it == named.end() ? std::nullopt : std::optional<Key>(it->second);
 }
 
-std::optional<Action> action_of(SDL_GameControllerButton button) {
+std::optional<PadButton> pad_button_of(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return Action::handbrake;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return Action::horn;
+      return PadButton::a;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::b;
     case SDL_CONTROLLER_BUTTON_X:
-      return Action::camera;
+      return PadButton::x;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::back;
     case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::left_shoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::right_shoulder;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The action a button-like control drives (steering is two controls on one axis).
+std::optional<Action> action_of(Control control) {
+  switch (control) {
+    case Control::accelerate:
+      return Action::throttle;
+    case Control::brake:
+      return Action::brake;
+    case Control::handbrake:
+      return Action::handbrake;
+    case Control::horn:
+      return Action::horn;
+    case Control::camera:
+      return Action::camera;
+    case Control::pause:
       return Action::pause;
     default:
       return std::nullopt;
@@ -119,24 +148,26 @@ void SdlInput::handle_key(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   const bool down = key.type == SDL_KEYDOWN;
   if (auto k = key_of(key.keysym.sym)) Input::feed_key(*k, down);
-  if (down)
-    held_.insert(key.keysym.sym);
-  else
-    held_.erase(key.keysym.sym);
+  if (auto k = key_of(key.keysym.sym)) {
+    if (down)
+      held_.insert(*k);
+    else
+      held_.erase(*k);
+  }
   update_keyboard_actions();
 }
 
 void SdlInput::update_keyboard_actions() {
-  auto held = [&](SDL_Keycode a, SDL_Keycode b = SDLK_UNKNOWN) {
-    return held_.contains(a) || (b != SDLK_UNKNOWN && held_.contains(b)) ? 1.0f : 0.0f;
+  auto held = [&](Control control) {
+    for (Key key : bindings().keys(control))
+      if (held_.contains(key)) return 1.0f;
+    return 0.0f;
   };
   const auto k = InputSource::keyboard;
-  Input::set_action(Action::throttle, held(SDLK_UP, SDLK_w), k);
-  Input::set_action(Action::brake, std::max(held(SDLK_DOWN, SDLK_s), held(SDLK_SPACE)), k);
-  Input::set_action(Action::steer, held(SDLK_RIGHT, SDLK_d) - held(SDLK_LEFT, SDLK_a), k);
-  Input::set_action(Action::horn, held(SDLK_h), k);
-  Input::set_action(Action::camera, held(SDLK_c), k);
-  Input::set_action(Action::pause, held(SDLK_ESCAPE), k);
+  for (int c = 0; c < kControlCount; ++c)
+    if (auto action = action_of(static_cast<Control>(c)))
+      Input::set_action(*action, held(static_cast<Control>(c)), k);
+  Input::set_action(Action::steer, held(Control::steer_right) - held(Control::steer_left), k);
 }
 
 float SdlInput::shaped(Sint16 raw) const {
@@ -165,7 +196,10 @@ void SdlInput::handle_controller_axis(const SDL_ControllerAxisEvent& axis) {
 }
 
 void SdlInput::handle_controller_button(const SDL_ControllerButtonEvent& button) {
-  if (auto action = action_of(static_cast<SDL_GameControllerButton>(button.button)))
+  const auto pad = pad_button_of(static_cast<SDL_GameControllerButton>(button.button));
+  const auto control = pad ? bindings().control_of(*pad) : std::nullopt;
+  const auto action = control ? action_of(*control) : std::nullopt;
+  if (action)
     Input::set_action(*action, button.state == SDL_PRESSED ? 1.0f : 0.0f, InputSource::gamepad);
 }
 

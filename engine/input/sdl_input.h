@@ -1,10 +1,13 @@
 #pragma once
 // Turns SDL's keyboard, mouse, touch and game-controller events into the
-// input model: keys and pointer for the UI, and the driving actions
-// (arrows or WASD steer and throttle, space brakes, H horn, C camera, Escape pause).
+// input model: keys and pointer for the UI, and the driving actions through the
+// player's bindings (by default arrows or WASD steer and throttle, space brakes,
+// H horn, C camera, Escape pause).
 #include <SDL2/SDL.h>
 
 #include <set>
+
+#include "engine/input/key.h"
 
 namespace engine {
 
@@ -28,7 +31,7 @@ class SdlInput {
   void update_keyboard_actions();
   float shaped(Sint16 raw) const;
 
-  std::set<SDL_Keycode> held_;
+  std::set<Key> held_;
   std::set<SDL_GameController*> controllers_;
 };
 

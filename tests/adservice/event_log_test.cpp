@@ -108,9 +108,16 @@ TEST_F(EventLogTest, ReportCountsEventsByNameMostFrequentFirst) {
                            "  (2 unreadable lines skipped)\n");
 }
 
-TEST_F(EventLogTest, ReportOnAMissingFileSaysSoAndFails) {
+TEST_F(EventLogTest, ReportBeforeAnyEventSaysSoAndSucceeds) {
   std::ostringstream out;
-  EXPECT_EQ(print_event_report(out, dir_ / "none.jsonl"), 1);
+  EXPECT_EQ(print_event_report(out, dir_ / "none.jsonl"), 0);
+  EXPECT_EQ(out.str(), (dir_ / "none.jsonl").string() + ": no events yet\n");
+}
+
+TEST_F(EventLogTest, ReportOnAnUnreadableLogFails) {
+  std::filesystem::create_directory(dir_ / "events.jsonl");
+  std::ostringstream out;
+  EXPECT_EQ(print_event_report(out, dir_ / "events.jsonl"), 1);
   EXPECT_NE(out.str().find("cannot read"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/store/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -25,7 +26,10 @@ class HouseAdsTest : public testing::Test {
     ads_ =
         &engine::Engine::get().scene().create_object("AdService").add_component<HouseAdService>();
   }
-  void TearDown() override { reset_statics(); }
+  void TearDown() override {
+    reset_statics();
+    engine::settings().reset();
+  }
   static void reset_statics() {
     Constantss::adsRemoteConfigStatus = "1";
     Constantss::isGamePaused = Constantss::isAdPlaying = false;
@@ -98,6 +102,24 @@ TEST_F(HouseAdsTest, NothingIsShownWhatIsNotReady) {
   EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none);
   EXPECT_FALSE(rewarded);
   EXPECT_FALSE(Constantss::isAdPlaying);
+}
+
+TEST_F(HouseAdsTest, PromotionsSwitchedOffShowNothingAndTakeDownBanners) {
+  ads_->ShowSmallBanner(BannerPosition::Bottom);
+  ASSERT_TRUE(ads_->small_banner_shown());
+  engine::settings().set_bool(kPromotionsSetting, false);
+  frames(1);
+  EXPECT_FALSE(ads_->small_banner_shown());
+  EXPECT_FALSE(ads_->IsSmallBannerReady());
+  EXPECT_FALSE(ads_->IsInterstitialAdReady());
+  bool rewarded = false;
+  ads_->ShowInterstitial();
+  ads_->ShowRewardedVideo([&] { rewarded = true; });
+  frames(600);
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none);
+  EXPECT_FALSE(rewarded);
+  engine::settings().set_bool(kPromotionsSetting, true);
+  EXPECT_TRUE(ads_->IsSmallBannerReady());
 }
 
 TEST_F(HouseAdsTest, AnInterstitialStaysUntilClosedThenLoadsAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/engine.h"
+#include "engine/input/bindings.h"
 #include "engine/input/input.h"
 
 namespace {
@@ -49,6 +50,27 @@ TEST_F(SdlInputTest, ArrowsAndWasdDriveSpaceBrakes) {
   frame();
   EXPECT_FLOAT_EQ(Input::get_action(Action::throttle), 0.0f);
   EXPECT_FLOAT_EQ(Input::get_action(Action::brake), 1.0f);
+}
+
+TEST_F(SdlInputTest, ReboundKeysAndButtonsDriveTheirNewActions) {
+  engine::Bindings saved = engine::bindings();
+  ASSERT_EQ(engine::bindings().bind_key(engine::Control::horn, engine::Key::q), std::nullopt);
+  ASSERT_EQ(engine::bindings().bind_pad(engine::Control::horn, engine::PadButton::b), std::nullopt);
+  input.handle(key_event(SDLK_h, true), 720);
+  frame();
+  EXPECT_FLOAT_EQ(Input::get_action(Action::horn), 0.0f) << "H no longer sounds the horn";
+  input.handle(key_event(SDLK_q, true), 720);
+  frame();
+  EXPECT_FLOAT_EQ(Input::get_action(Action::horn), 1.0f);
+  input.handle(key_event(SDLK_q, false), 720);
+  SDL_Event pad{};
+  pad.type = pad.cbutton.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  pad.cbutton.state = SDL_PRESSED;
+  input.handle(pad, 720);
+  frame();
+  EXPECT_FLOAT_EQ(Input::get_action(Action::horn), 1.0f);
+  engine::bindings() = saved;
 }
 
 TEST_F(SdlInputTest, EscapePressesPauseForOneFrameEdge) {
