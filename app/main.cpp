@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     std::cerr << options->script->string() << ": every line held\n";
     return 0;
   }
+  if (options->autoplay) return busway::run_autoplay(*options);
   if (options->headless) return busway::run_headless_demo(*options);
   return busway::run_windowed(*options);
 }

@@ -75,7 +75,14 @@ std::string help_text() {
 }
 
 const char* usage() {
+<<<<<<< HEAD
   return "Try 'busway --help' for the options.\n";
+=======
+  return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
+         "              [--windowed | --fullscreen] [--resolution WxH]\n"
+         "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
+         "              [--trace FILE] [--autoplay MODE LEVEL]\n";
+>>>>>>> roads
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -123,6 +130,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         return std::nullopt;
       }
       (arg == "--frames" ? o.frames : o.start_scene) = n;
+    } else if (arg == "--autoplay") {
+      int mode = 0, level = 0;
+      const char* m = value();
+      const char* l = m ? value() : nullptr;
+      if (!l) return std::nullopt;
+      if (!parse_int(m, mode) || !parse_int(l, level) || mode < 0 || mode > 4 || level < 1) {
+        error = "--autoplay takes a mode 0 to 4 and a level number from 1, not '" + std::string(m) +
+                " " + l + "'";
+        return std::nullopt;
+      }
+      o.autoplay = std::make_pair(mode, level);
     } else if (arg == "--resolution") {
       if (!(v = value())) return std::nullopt;
       o.resolution_given = true;

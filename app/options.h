@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace busway {
 
@@ -27,6 +28,7 @@ struct Options {
   bool events_report = false;
   int frames = -1;  // how many frames a screenshot or demo run lasts
   int start_scene = 0;
+  std::optional<std::pair<int, int>> autoplay;  // mode 0..4, level number from 1
 };
 
 // Parses argv; on a bad argument returns nullopt and fills error.

@@ -1,12 +1,11 @@
 #include "app/run_modes.h"
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "adservice/event_log.h"
-#include "app/autopilot.h"
+#include "app/autoplay.h"
 #include "app/bus_trace.h"
 #include "app/qa_script.h"
 #include "app/shortcuts.h"
@@ -20,20 +19,14 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/frontend/level_start.h"
-#include "vehicle/car_controller.h"
 
 namespace busway {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kDemoFrames = 60 * 300;
-constexpr const char* kDemoRoute = "routes/city_1.json";
-constexpr int kGameplayScene = 2;
 constexpr int kScreenshotFrames = 30;
 
 // The window, its renderers and its input, for as long as a windowed run lasts.
@@ -76,54 +69,21 @@ void start_sound(bool headless) {
 
 }  // namespace
 
-namespace {
-
-bool logged_since(size_t first, std::string_view line) {
-  const auto& lines = engine::logged_lines();
-  return std::find(lines.begin() + static_cast<long>(first), lines.end(), line) != lines.end();
-}
-
-void report(double seconds) {
-  engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
-  auto* car = bus ? bus->get_component<vehicle::CarController>() : nullptr;
-  if (!car) return;
-  const glm::vec3 p = bus->transform().position();
-  std::cerr << "busway: " << static_cast<int>(seconds) << " s: bus at (" << static_cast<int>(p.x)
-            << ", " << static_cast<int>(p.z) << ") doing " << static_cast<int>(car->speed())
-            << " km/h\n";
-}
-
-}  // namespace
-
-int run_headless_demo(const Options& options) {
+int run_headless_demo(const Options& /*options*/) {
   engine::Application::set_headless(true);
   start_sound(true);
-  Route route;
-  try {
-    route = load_route(engine::content_dir() / kDemoRoute);
-  } catch (const std::exception& e) {
-    std::cerr << "busway: " << e.what() << "\n";
-    return 1;
-  }
-  engine::Engine& e = engine::Engine::get();
-  if (!start_level(route.mode, route.level, kGameplayScene)) {
-    std::cerr << "busway: the demo could not reach the level\n";
-    return 1;
-  }
-  std::cerr << "busway: headless demo: the autopilot drives mode " << route.mode << ", level "
-            << route.level + 1 << "\n";
-  const size_t first_line = engine::logged_lines().size();
-  Autopilot pilot(std::move(route));
-  const int frames = options.frames >= 0 ? options.frames : kDemoFrames;
-  for (int i = 0; i < frames && !e.quit_requested(); ++i) {
-    pilot.steer();
-    e.frame(kFrame);
-    if (i % 600 == 0) report(i * kFrame);
-    if (logged_since(first_line, "win game") || logged_since(first_line, "fail game")) break;
-  }
-  const bool won = logged_since(first_line, "win game");
-  std::cerr << "busway: demo " << (won ? "won the level" : "did not finish the level") << "\n";
-  return won ? 0 : 1;
+  return run_demo_tour(nullptr);
+}
+
+int run_autoplay(const Options& options) {
+  const auto [mode, level] = *options.autoplay;
+  std::unique_ptr<WindowedGame> game;
+  if (!options.headless) game = WindowedGame::open(options, false);
+  if (!game) engine::Application::set_headless(true);
+  start_sound(!game);
+  const LevelResult r = autoplay_level(mode, level, game ? game->window.get() : nullptr);
+  std::cout << describe(mode, level, r) << std::endl;
+  return r.won ? 0 : 1;
 }
 
 int run_windowed(const Options& options) {

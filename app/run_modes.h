@@ -7,6 +7,8 @@
 namespace busway {
 
 int run_headless_demo(const Options& options);
+// Plays options.autoplay's level with the autopilot, in a window unless headless; 0 when won.
+int run_autoplay(const Options& options);
 // Falls back to the headless demo when no display can be opened.
 int run_windowed(const Options& options);
 // Renders (with a hidden window) after the script or N frames and writes a PNG.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the city's environment prefabs (content/prefabs/env/), their pictures
 (content/textures/city/), their shared materials (the "city_" entries of
-content/materials.json) and the first city level (content/prefabs/levels/level_1.json).
+content/materials.json) and the first city level (content/prefabs/levels/city/level_1.json).
 Run it from anywhere: python3 tools/gen_city.py. The output is the same on every run."""
 import os
 import sys

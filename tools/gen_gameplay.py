@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes each mode's gameplay scene (content/scenes/gameplay_<mode>.json) from the
 objects every level shares (content/gameplay/shared.json) and the mode's own ground,
-light and levels (content/modes.json). Run it from anywhere: python3 tools/gen_gameplay.py.
+light and levels (content/modes.json). The next and restart loading screens reload the
+mode's own scene. The QA scene (modes.json "qa") is the city's scene with the small test
+layouts the QA scripts drive. Run it from anywhere: python3 tools/gen_gameplay.py.
 The output is the same on every run."""
 import copy
 import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
+GAMEPLAY_SCENES = range(2, 8)  # build indices of the five modes' scenes and the QA scene
 
 
 def level_id(mode, index):
@@ -15,8 +18,21 @@ def level_id(mode, index):
     return ("level_%d" if mode == "city" else mode + "_level_%d") % (index + 1)
 
 
-def build_scene(shared, mode):
+def reload_own_scene(node, own_index, gameplay_indices):
+    """Loading screens that reload a gameplay scene reload this one."""
+    if isinstance(node, dict):
+        if node.get("type") == "loading_with_scene" and node.get("scene_number") in gameplay_indices:
+            node["scene_number"] = own_index
+        for value in node.values():
+            reload_own_scene(value, own_index, gameplay_indices)
+    elif isinstance(node, list):
+        for value in node:
+            reload_own_scene(value, own_index, gameplay_indices)
+
+
+def build_scene(shared, mode, scenes):
     objects = copy.deepcopy(shared["objects"])
+    reload_own_scene(objects, scenes.index(mode["scene"]), GAMEPLAY_SCENES)
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
     names = [level_id(mode["name"], i) for i in range(len(mode["levels"]))]
@@ -33,8 +49,11 @@ def build_scene(shared, mode):
 
 def main():
     shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
-    for mode in json.loads((CONTENT / "modes.json").read_text())["modes"]:
-        scene = build_scene(shared, mode)
+    scenes = json.loads((CONTENT / "build.json").read_text())["scenes"]
+    modes = json.loads((CONTENT / "modes.json").read_text())
+    qa = dict(next(m for m in modes["modes"] if m["name"] == "city"), **modes["qa"])
+    for mode in modes["modes"] + [qa]:
+        scene = build_scene(shared, mode, scenes)
         (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
 
 

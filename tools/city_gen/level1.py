@@ -470,4 +470,4 @@ def write():
     level["comment"] = ("City level 1, written by tools/city_gen: the bus serves two stops, "
                         "refuels and ends its route at the depot gate.")
     keys = ["id", "name", "comment", "children"]
-    write_json("prefabs/levels/level_1.json", {k: level[k] for k in keys})
+    write_json("prefabs/levels/city/level_1.json", {k: level[k] for k in keys})

@@ -1,0 +1,35 @@
+#pragma once
+// Plays levels with the autopilot, as the menu would start them: one level on
+// request (busway --autoplay MODE LEVEL) or the headless demo's tour of the
+// first level of every mode that has a route.
+#include <string>
+
+namespace engine {
+class Window;
+}
+
+namespace busway {
+
+struct LevelResult {
+  bool won = false;
+  float seconds = 0.0f;     // simulated seconds until the result
+  float time_left = -1.0f;  // on the countdown at the end; negative without one
+  int coins_picked = 0;     // coins collected along the route
+  int reward = 0;           // coins the result paid
+  int checkpoints_missed = 0;
+  std::string why;  // on a loss: how it ended
+};
+
+// The route file of a level: content/routes/<mode name>_<level number>.json.
+std::string route_file(int mode, int level_number);
+
+// Plays one level (level_number from 1) to its result; with a window, shows it.
+LevelResult autoplay_level(int mode, int level_number, engine::Window* window);
+
+// One line per level: what the CI log shows.
+std::string describe(int mode, int level_number, const LevelResult& r);
+
+// The demo: the first level of every mode that has a route; 0 when all are won.
+int run_demo_tour(engine::Window* window);
+
+}  // namespace busway
