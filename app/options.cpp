@@ -44,6 +44,8 @@ constexpr OptionHelp kOptions[] = {
     {"--frames N", "how many frames a screenshot or demo run lasts"},
     {"--scene N", "start in the scene with build index N"},
     {"--trace FILE", "write the player bus's pose four times a second"},
+    {"--autoplay MODE LEVEL",
+     "let the autopilot play one level (mode 0-4, level from 1); exit 0 on a win"},
     {"--events", "count the analytics events recorded in the data directory by name"},
 };
 
@@ -75,14 +77,7 @@ std::string help_text() {
 }
 
 const char* usage() {
-<<<<<<< HEAD
   return "Try 'busway --help' for the options.\n";
-=======
-  return "usage: busway [--headless] [--script FILE] [--log FILE] [--data-dir DIR]\n"
-         "              [--windowed | --fullscreen] [--resolution WxH]\n"
-         "              [--screenshot FILE [--frames N]] [--scene N] [--events]\n"
-         "              [--trace FILE] [--autoplay MODE LEVEL]\n";
->>>>>>> roads
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
