@@ -30,6 +30,27 @@ def reload_own_scene(node, own_index, gameplay_indices):
             reload_own_scene(value, own_index, gameplay_indices)
 
 
+def components_of_type(node, type_name):
+    if isinstance(node, dict):
+        if node.get("type") == type_name:
+            yield node
+        for value in node.values():
+            yield from components_of_type(value, type_name)
+    elif isinstance(node, list):
+        for value in node:
+            yield from components_of_type(value, type_name)
+
+
+def set_mode_texts(objects, mode):
+    """A mode's own level instructions and time budgets (an empty list: no clock),
+    where modes.json gives them."""
+    for key, type_name, field in (("instructions", "instruction_per_level", "instructions"),
+                                  ("time_budgets", "TimeController", "timeToCompleteLevel")):
+        if key in mode:
+            for component in components_of_type(objects, type_name):
+                component[field] = mode[key]
+
+
 def build_scene(shared, mode, scenes):
     objects = copy.deepcopy(shared["objects"])
     reload_own_scene(objects, scenes.index(mode["scene"]), GAMEPLAY_SCENES)
@@ -39,6 +60,7 @@ def build_scene(shared, mode, scenes):
     levels = {"id": "levels", "name": "Levels",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
+    set_mode_texts(objects, mode)
     manager = next(c for c in objects[0]["components"] if c["type"] == "Game_Manager")
     manager["levels"] = names
     manager["position"] = [n + "/start" for n in names]

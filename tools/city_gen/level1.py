@@ -422,12 +422,11 @@ class City:
                                   name=self.name("Skyline")))
         self.add(obj("Skyline", children=group))
 
-    def map_camera(self):
+    def map_camera(self, centre=(0.0, -20.0), size=118.0):
         """The minimap: a camera looking straight down on the route, drawing into the
         "minimap" picture that the HUD shows. A ring of one-sided plates just under it
         (invisible from below) clears the picture's corners, so the map shows round."""
-        cam_y, size = 90.0, 118.0
-        centre = (0.0, -20.0)
+        cam_y = 90.0
         plates = []
         n, inner = 32, size * 0.985
         depth = inner * 0.5
