@@ -14,11 +14,22 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ads/Constant.h"
-#include "game/ads/Constantss.h"
 
 namespace adservice {
 namespace {
+
+HouseAdHooks& hooks() {
+  static HouseAdHooks installed;
+  return installed;
+}
+
+void report(const std::string& event) {
+  if (hooks().report) hooks().report(event);
+}
+
+void hold_game(bool held) {
+  if (hooks().hold_game) hooks().hold_game(held);
+}
 
 constexpr int kSortOrder = 100;  // above every screen of the game
 constexpr glm::vec2 kSmallBannerSize{468.0f, 60.0f};
@@ -140,9 +151,13 @@ void HouseAdService::build_views() {
   video_.reset(&video);
 }
 
-// The player can switch promotions off in the settings; then no kind is ever ready.
+void set_house_ad_hooks(HouseAdHooks installed) {
+  hooks() = std::move(installed);
+}
+
 bool HouseAdService::ads_on() const {
-  return Constantss::adsRemoteConfigStatus == "1" &&
+  // The player can switch promotions off in the settings; then no kind is ever ready.
+  return (!hooks().ads_on || hooks().ads_on()) &&
          engine::settings().get_bool(kPromotionsSetting, true);
 }
 
@@ -197,7 +212,7 @@ void HouseAdService::show_banner(const engine::Ref<engine::GameObject>& banner,
   rect->anchor_min = rect->anchor_max = rect->pivot = anchor;
   set_headline(view, next_promotion());
   view->set_active(true);
-  Constant::LogDesignEvent(event);
+  report(event);
 }
 
 void HouseAdService::ShowSmallBanner(BannerPosition position) {
@@ -230,24 +245,24 @@ void HouseAdService::ShowInterstitial() {
   if (!IsInterstitialAdReady() || !interstitial_) return;
   interstitial_loaded_ = false;
   full_screen_ = FullScreen::interstitial;
-  Constantss::isAdPlaying = Constantss::isGamePaused = true;
+  hold_game(true);
   set_headline(interstitial_.get(), next_promotion());
   set_active(interstitial_, true);
-  Constant::LogDesignEvent("house_interstitial_shown");
+  report("house_interstitial_shown");
 }
 
 void HouseAdService::ShowVideo() {
   if (!IsVideoAdReady()) return;
   video_loaded_ = false;
   start_video(FullScreen::video, video_seconds, nullptr);
-  Constant::LogDesignEvent("house_video_shown");
+  report("house_video_shown");
 }
 
 void HouseAdService::ShowRewardedVideo(RewardUserDelegate callback) {
   if (!IsRewardedAdReady()) return;
   rewarded_loaded_ = false;
   start_video(FullScreen::rewarded, rewarded_seconds, std::move(callback));
-  Constant::LogDesignEvent("house_rewarded_shown");
+  report("house_rewarded_shown");
 }
 
 void HouseAdService::start_video(FullScreen kind, float seconds, RewardUserDelegate reward) {
@@ -255,7 +270,7 @@ void HouseAdService::start_video(FullScreen kind, float seconds, RewardUserDeleg
   full_screen_ = kind;
   seconds_left_ = seconds;
   reward_ = std::move(reward);
-  Constantss::isAdPlaying = Constantss::isGamePaused = true;
+  hold_game(true);
   set_headline(video_.get(), next_promotion());
   refresh_countdown();
   set_active(video_, true);
@@ -281,7 +296,7 @@ void HouseAdService::update() {
   RewardUserDelegate reward = std::exchange(reward_, nullptr);
   end_full_screen();
   if (!rewarded) return;
-  Constant::LogDesignEvent("house_rewarded_earned");
+  report("house_rewarded_earned");
   if (reward) reward();
 }
 
@@ -291,7 +306,7 @@ void HouseAdService::close_interstitial() {
 
 void HouseAdService::close_video() {
   if (full_screen_ != FullScreen::video && full_screen_ != FullScreen::rewarded) return;
-  if (full_screen_ == FullScreen::rewarded) Constant::LogDesignEvent("house_rewarded_skipped");
+  if (full_screen_ == FullScreen::rewarded) report("house_rewarded_skipped");
   reward_ = nullptr;
   end_full_screen();
 }
@@ -314,14 +329,14 @@ void HouseAdService::end_full_screen() {
       return;
   }
   full_screen_ = FullScreen::none;
-  Constantss::isAdPlaying = Constantss::isGamePaused = false;
+  hold_game(false);
 }
 
 void HouseAdService::on_destroy() {
   if (full_screen_free()) return;
   full_screen_ = FullScreen::none;
   reward_ = nullptr;
-  Constantss::isAdPlaying = Constantss::isGamePaused = false;
+  hold_game(false);
 }
 
 }  // namespace adservice

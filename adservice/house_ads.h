@@ -6,16 +6,18 @@
 // down in real time (a rewarded video calls its reward once at the end, on the
 // main loop; closing it early forfeits the reward).
 //
-// Every kind is ready or not. A kind is ready while ads are switched on
-// (Constantss::adsRemoteConfigStatus "1"), the campaign has that kind and, for
+// Every kind is ready or not. A kind is ready while ads are switched on (the
+// game's remote settings say so), the campaign has that kind and, for
 // the full-screen kinds, one is loaded and no full-screen ad is up. Showing a
 // kind that is not ready does nothing; a full-screen ad is loaded again when
-// it closes.
+// it closes. A full-screen ad holds the game while it is up; the service's own
+// reports (an ad shown, a reward earned) go to the game's analytics sink.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "adservice/MediationHandler.h"
 #include "engine/core/ref.h"
-#include "game/ads/MediationHandler.h"
 
 namespace engine {
 class GameObject;
@@ -27,6 +29,15 @@ namespace adservice {
 
 // The player's switch for house ads (engine::settings(), default on).
 inline constexpr const char* kPromotionsSetting = "promotions";
+
+// What the service asks of the game that uses it; the game installs them.
+// Left empty: ads are on, nothing is held and nothing is reported.
+struct HouseAdHooks {
+  std::function<bool()> ads_on;
+  std::function<void(bool held)> hold_game;  // a full-screen ad comes up (true) or goes (false)
+  std::function<void(const std::string& event)> report;
+};
+void set_house_ad_hooks(HouseAdHooks hooks);
 
 class HouseAdService : public MediationHandler {
  public:

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"

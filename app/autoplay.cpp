@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
-#include "engine/app/engine.h"
-#include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
+#include "engine/platform/window.h"
 #include "engine/scene/content.h"
 #include "engine/ui/image.h"
 #include "game/core/progress_keys.h"

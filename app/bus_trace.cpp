@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "game/level/TimeController.h"

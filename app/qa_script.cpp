@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/qa_probes.h"
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"

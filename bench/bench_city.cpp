@@ -5,12 +5,12 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
-#include "engine/app/engine.h"
-#include "engine/app/window.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/gl/gl_renderer.h"
+#include "engine/platform/gl_ui_renderer.h"
+#include "engine/platform/window.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/level_start.h"
 

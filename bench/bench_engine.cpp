@@ -1,8 +1,8 @@
 // Costs of the engine's frame and of loading the gameplay scene.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_loader.h"

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "engine/app/engine.h"
-#include "engine/app/window.h"
+#include "engine/frame/engine.h"
+#include "engine/platform/gl/gl_renderer.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"

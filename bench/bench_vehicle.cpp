@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"

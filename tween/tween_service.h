@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "tween/tween.h"
 
 namespace tween {

@@ -1,5 +1,6 @@
 #include "vehicle/car_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -7,10 +8,13 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/reflect/registry.h"
+#include "engine/store/settings.h"
 #include "engine/time/clock.h"
-#include "game/level/collision_manager.h"
 
 namespace vehicle {
+namespace {
+constexpr const char* kDistanceSetting = "camera_distance";
+}  // namespace
 
 std::shared_ptr<CarCamera> CarCamera::instance;
 
@@ -31,15 +35,21 @@ float glide(float rate, float dt) {
   return 1.0f - std::exp(-rate * dt);
 }
 
+CarCamera::SetUp& set_up_callback() {
+  static CarCamera::SetUp set_up;
+  return set_up;
+}
+
 }  // namespace
+
+void CarCamera::set_set_up(SetUp set_up) {
+  set_up_callback() = std::move(set_up);
+}
 
 void CarCamera::start() {
   instance = std::static_pointer_cast<CarCamera>(shared_from_this());
   find_target();
-  if (const auto& bus = collision_manager::instance; bus && engine::component_alive(*bus)) {
-    distance = bus->distance_;
-    height = bus->height_;
-  }
+  if (const SetUp& set_up = set_up_callback()) set_up(*this);
 }
 
 bool CarCamera::find_target() {
@@ -72,9 +82,12 @@ void CarCamera::next_view() {
   view = view_scales.empty() ? 0 : (view + 1) % static_cast<int>(view_scales.size());
 }
 
+// The player's "camera_distance" setting (0.6 to 1.6, default 1) scales every view.
 float CarCamera::view_scale() const {
-  if (view < 0 || view >= static_cast<int>(view_scales.size())) return 1.0f;
-  return view_scales[static_cast<size_t>(view)];
+  const float player = std::clamp(
+      static_cast<float>(engine::settings().get_number(kDistanceSetting, 1.0)), 0.6f, 1.6f);
+  if (view < 0 || view >= static_cast<int>(view_scales.size())) return player;
+  return view_scales[static_cast<size_t>(view)] * player;
 }
 
 glm::vec3 CarCamera::place() const {

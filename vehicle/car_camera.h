@@ -1,13 +1,14 @@
 #pragma once
 // The bus's chase camera, on the driving camera object. Before its first frame
 // it registers itself, takes the active object tagged "Player" as its target
-// and copies the chase distance and height of the registered
-// collision_manager (the driven bus's own settings). After every frame's
+// and lets the game's set-up callback adjust it (the game copies the driven
+// bus's own chase distance and height). After every frame's
 // updates it glides to its place behind and above the target and looks at it.
 //
 // Game code raises or lowers `height` and switches the component off while a
 // scripted camera takes over; switched on again, it glides back. The camera
 // action steps through `view_scales`, pulling the chase out and back in.
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ class CarCamera : public engine::Component {
  public:
   // The camera that started last.
   static std::shared_ptr<CarCamera> instance;
+  // Called on every camera before its first frame, once it has its target.
+  using SetUp = std::function<void(CarCamera&)>;
+  static void set_set_up(SetUp set_up);
 
   engine::Ref<engine::GameObject> target;
   float distance = 12.0f;     // behind the target, metres

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/collider.h"

@@ -2,15 +2,22 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/store/settings.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frontend/mode_selection.h"
 #include "vehicle/restart.h"
 
 namespace vehicle {
 namespace {
 
-// Parking mode plays no button clicks.
-constexpr int kParkingMode = 3;
+DriveButton::ClickSoundRule& click_sound_rule() {
+  static DriveButton::ClickSoundRule rule;
+  return rule;
+}
+
+bool clicks_allowed() {
+  const DriveButton::ClickSoundRule& rule = click_sound_rule();
+  return !rule || rule();
+}
 
 bool finger_on(const DriveButton& button) {
   const auto* rect = button.game_object()->get_component<engine::RectTransform>();
@@ -24,6 +31,10 @@ bool finger_on(const DriveButton& button) {
 }
 
 }  // namespace
+
+void DriveButton::set_click_sound_rule(ClickSoundRule rule) {
+  click_sound_rule() = std::move(rule);
+}
 
 void DriveButton::pointer_down(const engine::PointerEvent& e) {
   Button::pointer_down(e);
@@ -49,7 +60,7 @@ void DriveButton::set_held(bool pointer, bool touch) {
   pointer_held_ = pointer;
   touched_ = touch;
   if (held() == was_held) return;
-  if (held() && mode_selection::selected_mode() != kParkingMode) restart(click_sound.get());
+  if (held() && clicks_allowed()) restart(click_sound.get());
   if (!game_object()) return;
   if (auto* controls = game_object()->get_component_in_parent<DriveControls>()) controls->refresh();
 }
@@ -82,9 +93,20 @@ void DriveControls::refresh() {
   engine::Input::set_action(Action::camera, on(DriveAction::camera), screen);
 }
 
+bool DriveControls::driving_buttons_wanted() const {
+  const std::string mode = engine::settings().get_text("touch_controls", "auto");
+  if (mode == "always") return true;
+  if (mode == "never") return false;
+  return engine::Input::last_device() == engine::InputDevice::touch;
+}
+
 void DriveControls::update() {
-  for (DriveButton* b : game_object()->get_components_in_children<DriveButton>())
+  const bool wanted = driving_buttons_wanted();
+  for (DriveButton* b : game_object()->get_components_in_children<DriveButton>(true)) {
+    if (b->action != DriveAction::none && b->game_object()->active_self() != wanted)
+      b->game_object()->set_active(wanted);
     b->set_touched(b->usable() && finger_on(*b));
+  }
 }
 
 void DriveControls::on_disable() {

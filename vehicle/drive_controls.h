@@ -9,8 +9,14 @@
 //
 // A DriveButton is also a Button, so dashboard buttons (pause, camera switch)
 // can bind on_click in scene data. Pressing any of them restarts its
-// click-sound object, except in parking mode, which plays no clicks.
+// click-sound object while the game's click-sound rule allows it.
+//
+// The player's "touch_controls" setting chooses whether the buttons that drive
+// (every DriveButton with an action) show: "always", "never", or "auto", which
+// shows them once a finger touches the screen and hides them again when the
+// keyboard or a pad is used. Dashboard buttons without an action always show.
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -33,6 +39,10 @@ namespace vehicle {
 
 class DriveButton : public engine::Button {
  public:
+  // Whether a press plays its click sound now; the game installs its rule (by default, always).
+  using ClickSoundRule = std::function<bool()>;
+  static void set_click_sound_rule(ClickSoundRule rule);
+
   DriveAction action = DriveAction::none;
   engine::Ref<engine::GameObject> click_sound;
 
@@ -60,6 +70,9 @@ class DriveControls : public engine::Component {
 
   void update() override;
   void on_disable() override;
+
+ private:
+  bool driving_buttons_wanted() const;
 };
 
 }  // namespace vehicle

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/frame/engine.h"
 
 namespace engine {
 

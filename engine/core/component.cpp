@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/reflect/registry.h"
+#include "engine/time/time_context.h"
 
 namespace engine {
 
@@ -47,16 +48,16 @@ std::string_view Component::type_name() const {
 }
 
 void Component::invoke(std::string_view method, float seconds) {
-  Engine& e = Engine::get();
-  e.scheduler().schedule(*this, method, e.clock().time + seconds, seconds);
+  TimeContext& t = time_context();
+  t.scheduler.schedule(*this, method, t.clock.time + seconds, seconds);
 }
 
 void Component::cancel_invoke(std::string_view method) {
-  Engine::get().scheduler().cancel(*this, method);
+  time_context().scheduler.cancel(*this, method);
 }
 
 int Component::pending_invokes(std::string_view method) const {
-  return Engine::get().scheduler().pending(*this, method);
+  return time_context().scheduler.pending(*this, method);
 }
 
 void Component::start_routine(std::string_view name) {
@@ -81,7 +82,7 @@ void Component::start_routine(std::string_view name, Routine routine) {
   if (routine.done()) return;
   static unsigned long long next_id = 1;
   routines_.push_back({std::string(name), std::move(routine), next_id++});
-  Engine::get().routines().track(*this);
+  time_context().routines.track(*this);
 }
 
 void Component::stop_routine(std::string_view name) {
@@ -99,32 +100,31 @@ bool Component::routine_running(std::string_view name) const {
   });
 }
 
-void RoutineRunner::resume_routines(Component& owner) {
-  if (!owner.alive()) return owner.routines_.clear();
-  auto find = [&owner](unsigned long long id) -> Component::RunningRoutine* {
-    for (auto& r : owner.routines_)
+void Component::resume_routines() {
+  if (!alive()) return routines_.clear();
+  auto find = [this](unsigned long long id) -> RunningRoutine* {
+    for (auto& r : routines_)
       if (r.id == id) return &r;
     return nullptr;
   };
   // A body may start or stop routines of this component, so each one is looked
   // up again by id; routines started during this pass wait for the next one.
   std::vector<unsigned long long> ids;
-  for (const auto& r : owner.routines_) ids.push_back(r.id);
+  for (const auto& r : routines_) ids.push_back(r.id);
   for (unsigned long long id : ids) {
-    Component::RunningRoutine* entry = find(id);
+    RunningRoutine* entry = find(id);
     if (!entry || !entry->routine.ready()) continue;
     Routine current = std::move(entry->routine);
     const std::string name = entry->name;
     try {
       current.resume();
     } catch (const std::exception& error) {
-      warn("routine " + name + " of " + std::string(owner.type_name()) + ": " + error.what());
+      warn("routine " + name + " of " + std::string(type_name()) + ": " + error.what());
     }
     // Still listed means the body did not stop itself.
     if ((entry = find(id))) entry->routine = std::move(current);
   }
-  std::erase_if(owner.routines_,
-                [](const Component::RunningRoutine& r) { return r.routine.done(); });
+  std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.done(); });
 }
 
 }  // namespace engine

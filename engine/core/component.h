@@ -65,6 +65,9 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class Scene;
   friend class RoutineRunner;
 
+  // Resumes the routines whose wait is over; the routine runner calls it each frame.
+  void resume_routines();
+
   struct RunningRoutine {
     std::string name;
     Routine routine;  // empty while it is being resumed

@@ -140,6 +140,13 @@ void Input::set_action(Action action, float value, InputSource source) {
   const auto s = static_cast<size_t>(source);
   if (a >= kActionCount || s >= kInputSourceCount) return;
   writable().actions_[s][a] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+  if (source == InputSource::gamepad && std::abs(value) >= kActionPressed)
+    writable().last_device_ = InputDevice::gamepad;
+}
+
+InputDevice Input::last_device() {
+  const Input* input = current();
+  return input ? input->last_device_ : InputDevice::none;
 }
 
 CursorLock Input::cursor_lock() {
@@ -152,15 +159,18 @@ void Input::set_cursor_lock(CursorLock lock) {
 
 void Input::feed_key(Key key, bool down) {
   writable().pending_.push_back(KeyEvent{key, down});
+  if (down) writable().last_device_ = InputDevice::keyboard;
 }
 void Input::feed_mouse_button(int button, bool down) {
   writable().pending_.push_back(ButtonEvent{button, down});
+  if (down) writable().last_device_ = InputDevice::pointer;
 }
 void Input::feed_mouse_motion(glm::vec2 position) {
   writable().pending_.push_back(MotionEvent{position});
 }
 void Input::feed_touch(int finger_id, TouchPhase phase, glm::vec2 position) {
   writable().pending_.push_back(TouchEvent{finger_id, phase, position});
+  writable().last_device_ = InputDevice::touch;
 }
 
 void Input::begin_frame() {

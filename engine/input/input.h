@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/action.h"
 #include "engine/input/key.h"
 #include "engine/input/pointer_input.h"
@@ -30,6 +30,9 @@
 namespace engine {
 
 enum class CursorLock { none, locked, confined };
+
+// What the player last used: keys, a pad, a mouse click or a finger.
+enum class InputDevice { none, keyboard, gamepad, pointer, touch };
 
 // Pointer axes ("Mouse X", "Mouse Y") are pixels moved this frame times this.
 inline constexpr float kMouseAxisScale = 0.1f;
@@ -63,6 +66,10 @@ class Input : public System {
   static bool get_action_down(Action action);  // became pressed as this frame began
   static bool get_action_up(Action action);
   static void set_action(Action action, float value, InputSource source = InputSource::script);
+
+  // Fed key and button presses, touches and gamepad actions say which device the
+  // player holds (the on-screen controls show for fingers only).
+  static InputDevice last_device();
 
   static CursorLock cursor_lock();
   static void set_cursor_lock(CursorLock lock);
@@ -128,6 +135,7 @@ class Input : public System {
   std::array<std::array<float, kActionCount>, kInputSourceCount> actions_{};
   std::array<Switch, kActionCount> action_switches_;
   CursorLock cursor_lock_ = CursorLock::none;
+  InputDevice last_device_ = InputDevice::none;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"

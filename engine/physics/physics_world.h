@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/trigger_tracker.h"
 
 class btBroadphaseInterface;

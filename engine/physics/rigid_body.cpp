@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_world.h"

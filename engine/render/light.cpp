@@ -1,7 +1,7 @@
 #include "engine/render/light.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/transform.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {

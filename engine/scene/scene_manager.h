@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {

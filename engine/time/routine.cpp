@@ -1,6 +1,6 @@
 #include "engine/time/routine.h"
 
-#include "engine/app/engine.h"
+#include "engine/time/time_context.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ Routine::~Routine() {
 bool Routine::ready() const {
   if (done()) return false;
   const WaitState& w = handle_.promise().wait;
-  const Clock& c = Engine::get().clock();
+  const Clock& c = time_context().clock;
   switch (w.kind) {
     case WaitKind::none:
       return true;
@@ -41,7 +41,7 @@ void Routine::resume() {
 }
 
 void TimedWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  const Clock& c = Engine::get().clock();
+  const Clock& c = time_context().clock;
   WaitState& w = h.promise().wait;
   w.kind = kind;
   w.frame = c.frame;

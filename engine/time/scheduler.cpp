@@ -56,7 +56,7 @@ void RoutineRunner::track(Component& owner) {
 void RoutineRunner::run_due() {
   std::erase_if(owners_, [](const std::weak_ptr<Component>& w) { return w.expired(); });
   for (size_t i = 0; i < owners_.size(); ++i) {
-    if (auto owner = owners_[i].lock()) resume_routines(*owner);
+    if (auto owner = owners_[i].lock()) owner->resume_routines();
   }
 }
 

@@ -39,7 +39,6 @@ class RoutineRunner {
   void clear() { owners_.clear(); }
 
  private:
-  static void resume_routines(Component& owner);
   std::vector<std::weak_ptr<Component>> owners_;
 };
 

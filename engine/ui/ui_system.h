@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/core/ref.h"
+#include "engine/frame/engine.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect.h"

@@ -1,7 +1,7 @@
 #include "game/actors/DestroyCustom.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
 
 void DestroyCustom::update() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
+#include "engine/store/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 #include "game/ads/CustomAnalytics.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr float kReportDelay = 5.0f;
 // Holding 1 silences the report.
 constexpr const char* kSilenceKey = "FPS";
+constexpr const char* kShowSetting = "show_fps";
 
 std::string format_display(int fps) {
   std::string text = FPSCounter::display;
@@ -29,6 +31,10 @@ void FPSCounter::start() {
 }
 
 void FPSCounter::update() {
+  // The label is the player's choice ("show_fps" in the settings); the report goes out either way.
+  if (auto* label = game_object()->get_component<engine::Text>())
+    if (label->enabled() != engine::settings().get_bool(kShowSetting, false))
+      label->set_enabled(!label->enabled());
   ++m_FpsAccumulator;
   if (engine::Time::real_time_since_startup() <= m_FpsNextPeriod) return;
   m_CurrentFps = static_cast<int>(m_FpsAccumulator / fpsMeasurePeriod);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "adservice/MediationHandler.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/ads/MediationHandler.h"
 
 class ShowAds : public engine::Component {
  public:

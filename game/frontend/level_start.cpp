@@ -1,6 +1,6 @@
 #include "game/frontend/level_start.h"
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frontend/level_manager.h"
 #include "game/frontend/mode_selection.h"

@@ -1,9 +1,9 @@
 #include "game/level/Game_Manager.h"
 
-#include "engine/app/application.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/frame/application.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"

@@ -1,8 +1,8 @@
 #include "game/level/collision_manager.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/material.h"

@@ -1,7 +1,7 @@
 #include "game/level/for_fail_trigger.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/registry.h"
 

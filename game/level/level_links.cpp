@@ -1,7 +1,7 @@
 #include "game/level/level_links.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "game/camera/rotate_.h"
 #include "game/level/Game_Manager.h"

@@ -1,9 +1,9 @@
 #include "game/level/pick_drop_point.h"
 
 #include "engine/anim/animation.h"
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/store/store.h"
 
 namespace fs = std::filesystem;

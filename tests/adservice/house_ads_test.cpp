@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/store/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"

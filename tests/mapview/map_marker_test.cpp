@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 
 namespace mapview {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
+#include "engine/store/settings.h"
 #include "game/level/collision_manager.h"
 
 namespace {
@@ -32,6 +33,7 @@ class ChaseCamera : public ::testing::Test {
   void TearDown() override {
     collision_manager::instance.reset();
     vehicle::CarCamera::instance.reset();
+    engine::settings().reset();
   }
 
   void bus_settings(float distance, float height) {
@@ -132,6 +134,17 @@ TEST_F(ChaseCamera, TheCameraActionStepsThroughTheViews) {
   run(5.0f);
   EXPECT_EQ(camera.view, 0);
   EXPECT_LT(glm::distance(where(), glm::vec3(0.0f, 4.0f, -10.0f)), 0.05f);
+}
+
+TEST_F(ChaseCamera, ThePlayersDistanceSettingScalesTheViewWithinItsLimits) {
+  bus_settings(10.0f, 4.0f);
+  start_camera();
+  for (const auto& [setting, scale] : {std::pair{1.5, 1.5f}, {0.2, 0.6f}, {3.0, 1.6f}}) {
+    engine::settings().set_number("camera_distance", setting);
+    run(5.0f);
+    EXPECT_LT(glm::distance(where(), glm::vec3(0.0f, 4.0f * scale, -10.0f * scale)), 0.05f)
+        << setting;
+  }
 }
 
 }  // namespace

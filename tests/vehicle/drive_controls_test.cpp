@@ -5,10 +5,11 @@
 #include <map>
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
+#include "engine/store/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -38,6 +39,8 @@ class OnScreenControls : public ::testing::Test {
   void SetUp() override {
     Engine::reset();
     mode_selection::instance.reset();
+    engine::settings().reset();
+    engine::settings().set_text("touch_controls", "always");  // a phone player
     engine::Scene& scene = Engine::get().scene();
     canvas = &scene.create_object("DriveCanvas");
     canvas->add_component<engine::Canvas>();
@@ -55,7 +58,10 @@ class OnScreenControls : public ::testing::Test {
       x += 2.0f * kButtonSize;
     }
   }
-  void TearDown() override { mode_selection::instance.reset(); }
+  void TearDown() override {
+    mode_selection::instance.reset();
+    engine::settings().reset();
+  }
 
   DriveButton& add_button(DriveAction action, glm::vec2 corner) {
     GameObject& o = Engine::get().scene().create_object("button", canvas);
@@ -207,6 +213,54 @@ TEST_F(OnScreenControls, ParkingModePlaysNoClicks) {
   EXPECT_EQ(Input::get_action(Action::throttle), 1.0f);
   EXPECT_EQ(sound->plays, 0);
   EXPECT_FALSE(click->active_self());
+}
+
+}  // namespace
+
+namespace {
+
+struct ShowCase {
+  const char* setting;
+  // Shown after a key press, then after a finger, then after the pad.
+  bool shown_after_key, shown_after_touch, shown_after_pad;
+};
+
+class ShowingTheControls : public OnScreenControls, public ::testing::WithParamInterface<ShowCase> {
+ protected:
+  bool throttle_shown() const {
+    return buttons.at(DriveAction::throttle)->game_object()->active_self();
+  }
+};
+
+TEST_P(ShowingTheControls, FollowTheSettingAndTheDeviceInHand) {
+  const ShowCase c = GetParam();
+  engine::settings().set_text("touch_controls", c.setting);
+  GameObject& pause = Engine::get().scene().create_object("pause", canvas);
+  pause.add_component<DriveButton>();  // a dashboard button drives nothing
+  Input::feed_key(engine::Key::w, true);
+  step();
+  EXPECT_EQ(throttle_shown(), c.shown_after_key) << c.setting;
+  Input::feed_touch(1, engine::TouchPhase::began, {5.0f, 5.0f});
+  step();
+  EXPECT_EQ(throttle_shown(), c.shown_after_touch) << c.setting;
+  Input::set_action(Action::throttle, 1.0f, engine::InputSource::gamepad);
+  step();
+  EXPECT_EQ(throttle_shown(), c.shown_after_pad) << c.setting;
+  EXPECT_TRUE(pause.active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShowingTheControls,
+                         ::testing::Values(ShowCase{"auto", false, true, false},
+                                           ShowCase{"always", true, true, true},
+                                           ShowCase{"never", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.setting); });
+
+TEST_F(OnScreenControls, HiddenDrivingButtonsLetGoOfWhatTheyHeld) {
+  press(*buttons[DriveAction::throttle]);
+  ASSERT_EQ(Input::get_action(Action::throttle), 1.0f);
+  engine::settings().set_text("touch_controls", "never");
+  step();
+  EXPECT_EQ(Input::get_action(Action::throttle), 0.0f);
 }
 
 }  // namespace

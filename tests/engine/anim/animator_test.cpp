@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {

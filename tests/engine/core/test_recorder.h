@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/frame/engine.h"
 #include "engine/time/routine.h"
 
 namespace busway_test {

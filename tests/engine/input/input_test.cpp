@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 
 namespace engine {
 namespace {

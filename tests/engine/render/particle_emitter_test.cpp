@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/time/clock.h"
 
 namespace engine {

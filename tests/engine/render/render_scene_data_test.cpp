@@ -1,7 +1,7 @@
 // Render components filled from scene files, as designers write them.
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"

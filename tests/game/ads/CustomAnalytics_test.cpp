@@ -9,7 +9,7 @@
 #include <string>
 
 #include "adservice/event_log.h"
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "game/ads/Constant.h"
 #include "game/frontend/mode_selection.h"
 #include "tests/game/log_watch.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
+#include "engine/store/settings.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "tests/game/log_watch.h"
@@ -19,7 +20,10 @@ class FPSCounterTest : public testing::Test {
     engine::Engine::reset();
     engine::store().set_int("FPS", 0);
   }
-  void TearDown() override { engine::store().set_int("FPS", 0); }
+  void TearDown() override {
+    engine::store().set_int("FPS", 0);
+    engine::settings().reset();
+  }
 
   // A counter on a label; frame times of 1/32 s and 1/16 s add up exactly.
   FPSCounter& add_counter() {
@@ -52,6 +56,19 @@ TEST_F(FPSCounterTest, LabelShowsFramesPerHalfSecondDoubled) {
   EXPECT_EQ(label_->text, "32 FPS");
   engine::Engine::get().frames(16, 1.0 / 16.0);  // 1 s
   EXPECT_EQ(label_->text, "16 FPS");
+}
+
+TEST_F(FPSCounterTest, TheLabelShowsOnlyWhenThePlayerAsksForIt) {
+  add_counter();
+  engine::Engine::get().frames(1, 1.0 / 32.0);
+  EXPECT_FALSE(label_->enabled()) << "hidden by default";
+  engine::settings().set_bool("show_fps", true);
+  engine::Engine::get().frames(63, 1.0 / 32.0);  // 2 s in all
+  EXPECT_TRUE(label_->enabled());
+  EXPECT_EQ(label_->text, "32 FPS");
+  engine::settings().reset();
+  engine::Engine::get().frames(1, 1.0 / 32.0);
+  EXPECT_FALSE(label_->enabled());
 }
 
 TEST_F(FPSCounterTest, ReportsTheBucketFiveSecondsAfterEachActivation) {

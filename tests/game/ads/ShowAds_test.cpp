@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "game/frontend/mode_selection.h"
 #include "game/level/text_handles.h"
 #include "tests/game/ads/recording_ads.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/MediationHandler.h"
+#include "adservice/MediationHandler.h"
 
 // An ad service that writes down every call it gets.
 class RecordingAds : public MediationHandler {

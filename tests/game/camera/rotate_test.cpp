@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/time/clock.h"
 #include "game/camera/rotate_.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/app/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
 #include "engine/store/store.h"
 #include "engine/time/clock.h"
 #include "game/ads/ShowAds.h"

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/anim/animation.h"
-#include "engine/app/engine.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"

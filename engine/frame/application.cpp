@@ -1,10 +1,10 @@
-#include "engine/app/application.h"
+#include "engine/frame/application.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
 
 extern char** environ;
 
@@ -31,8 +31,14 @@ void open_url(const std::string& url) {
     warn("could not open link " + url);
 }
 
-const std::vector<std::string>& opened_urls() { return state().urls; }
-void set_headless(bool headless) { state().headless = headless; }
-void quit() { Engine::get().request_quit(); }
+const std::vector<std::string>& opened_urls() {
+  return state().urls;
+}
+void set_headless(bool headless) {
+  state().headless = headless;
+}
+void quit() {
+  Engine::get().request_quit();
+}
 
 }  // namespace engine::Application

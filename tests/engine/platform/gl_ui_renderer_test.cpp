@@ -1,13 +1,13 @@
 // The UI drawn on the offscreen video driver over a black screen, one frame a check.
-#include "engine/ui/gl_ui_renderer.h"
+#include "engine/platform/gl_ui_renderer.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "../ui/ui_test_support.h"
-#include "engine/app/screenshot.h"
-#include "engine/app/window.h"
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/gl/gl_renderer.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"

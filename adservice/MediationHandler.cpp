@@ -1,24 +1,39 @@
-#include "game/ads/MediationHandler.h"
+#include "adservice/MediationHandler.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
-#include "game/ads/Constantss.h"
+
+namespace {
+
+// The game's flag once installed; until then the facade keeps its own.
+bool*& turn_flag() {
+  static bool own_flag = true;
+  static bool* flag = &own_flag;
+  return flag;
+}
+
+}  // namespace
+
+void MediationHandler::set_turn_flag(bool& interstitial_next) {
+  turn_flag() = &interstitial_next;
+}
 
 void MediationHandler::LoadAd() {
-  if (Constantss::showInterstitial)
+  if (*turn_flag())
     LoadInterstitial();
   else
     LoadVideo();
 }
 
 void MediationHandler::ShowAd() {
-  if (Constantss::showInterstitial)
+  bool& interstitial_next = *turn_flag();
+  if (interstitial_next)
     ShowInterstitial();
   else
     ShowVideo();
-  Constantss::showInterstitial = !Constantss::showInterstitial;
+  interstitial_next = !interstitial_next;
 }
 
 MediationHandler* MediationHandler::find_in_scene() {

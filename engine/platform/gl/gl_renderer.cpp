@@ -1,13 +1,13 @@
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/gl/gl_program.h"
+#include "engine/platform/gl/shaders.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/gl_program.h"
+#include "engine/platform/gl/gl_program.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>

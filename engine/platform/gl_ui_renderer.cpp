@@ -1,4 +1,4 @@
-#include "engine/ui/gl_ui_renderer.h"
+#include "engine/platform/gl_ui_renderer.h"
 
 #include <stb_truetype.h>
 
@@ -12,8 +12,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/gl/gl_program.h"
+#include "engine/platform/gl/gl_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"

@@ -50,6 +50,8 @@ class MediationHandler : public engine::Component {
   // Full-screen ads take turns: an interstitial, then a video, and so on.
   void LoadAd();
   void ShowAd();
+  // Whose turn it is lives in the game's flag (true: an interstitial) once it installs one.
+  static void set_turn_flag(bool& interstitial_next);
 
   // The first active ad service of the running scene, or nullptr.
   static MediationHandler* find_in_scene();

@@ -1,8 +1,8 @@
-#include "engine/input/sdl_input.h"
+#include "engine/platform/sdl_input.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 #include "engine/input/bindings.h"
 #include "engine/input/input.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/gpu_cache.h"
+#include "engine/platform/gl/gpu_cache.h"
 
 #include <cstddef>
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/engine.h"
-#include "engine/render/gl/gpu_cache.h"
+#include "engine/frame/engine.h"
+#include "engine/platform/gl/gpu_cache.h"
 
 namespace engine {
 

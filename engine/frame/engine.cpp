@@ -1,4 +1,4 @@
-#include "engine/app/engine.h"
+#include "engine/frame/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,10 @@ std::unique_ptr<Engine>& current() {
   static std::unique_ptr<Engine> engine;
   return engine;
 }
+
+// Time and component code find the running game's clock, delayed calls and routines here.
+[[maybe_unused]] const bool time_context_installed =
+    (set_time_context_source([]() -> TimeContext& { return Engine::get().time(); }), true);
 
 std::unique_ptr<Scene> empty_scene() {
   auto scene = std::make_unique<Scene>("", -1);
@@ -39,8 +43,8 @@ Engine::~Engine() {
   next_scene_.reset();
   each_system([&](System& s) { s.scene_unloading(); });
   scene_->destroy_all();
-  scheduler_.clear();
-  routines_.clear();
+  time_.scheduler.clear();
+  time_.routines.clear();
   each_system([&](System& s) { s.scene_unloaded(); });
   scene_.reset();
   systems_by_type_.clear();
@@ -53,32 +57,33 @@ void Engine::each_system(const std::function<void(System&)>& fn) {
 }
 
 void Engine::run_fixed_steps() {
-  const double step = clock_.fixed_step;
-  fixed_accumulator_ += clock_.delta;
-  const int max_steps = std::max(1, static_cast<int>(std::ceil(clock_.max_delta / step)));
+  const double step = time_.clock.fixed_step;
+  fixed_accumulator_ += time_.clock.delta;
+  const int max_steps = std::max(1, static_cast<int>(std::ceil(time_.clock.max_delta / step)));
   int steps = 0;
-  const float frame_delta = clock_.delta;
+  const float frame_delta = time_.clock.delta;
   while (fixed_accumulator_ + kDeadlineEpsilon >= step && steps < max_steps) {
     fixed_accumulator_ -= step;
     ++steps;
-    clock_.in_fixed_step = true;
-    clock_.delta = clock_.fixed_step;
+    time_.clock.in_fixed_step = true;
+    time_.clock.delta = time_.clock.fixed_step;
     scene_->run_starts();
     scene_->run_fixed_update();
-    each_system([&](System& s) { s.fixed_step(clock_.fixed_step); });
-    clock_.in_fixed_step = false;
-    clock_.delta = frame_delta;
+    each_system([&](System& s) { s.fixed_step(time_.clock.fixed_step); });
+    time_.clock.in_fixed_step = false;
+    time_.clock.delta = frame_delta;
   }
   if (steps == max_steps) fixed_accumulator_ = std::min(fixed_accumulator_, step);
 }
 
 void Engine::frame(double real_dt) {
   in_frame_ = true;
-  ++clock_.frame;
-  clock_.unscaled_delta = static_cast<float>(real_dt);
-  clock_.delta = std::min(static_cast<float>(real_dt), clock_.max_delta) * clock_.time_scale;
-  clock_.real_time += real_dt;
-  clock_.time += clock_.delta;
+  ++time_.clock.frame;
+  time_.clock.unscaled_delta = static_cast<float>(real_dt);
+  time_.clock.delta =
+      std::min(static_cast<float>(real_dt), time_.clock.max_delta) * time_.clock.time_scale;
+  time_.clock.real_time += real_dt;
+  time_.clock.time += time_.clock.delta;
 
   each_system([&](System& s) { s.begin_frame(); });
   scene_->run_starts();
@@ -86,8 +91,8 @@ void Engine::frame(double real_dt) {
   scene_->run_starts();
   scene_->run_update();
   each_system([&](System& s) { s.after_update(); });
-  scheduler_.run_due(clock_.time);
-  routines_.run_due();
+  time_.scheduler.run_due(time_.clock.time);
+  time_.routines.run_due();
   scene_->run_late_update();
   each_system([&](System& s) { s.after_late_update(); });
   each_system([&](System& s) { s.render(); });

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/time/clock.h"
-#include "engine/time/scheduler.h"
+#include "engine/time/time_context.h"
 
 namespace engine {
 
@@ -36,10 +35,11 @@ class Engine {
   // Throws away the running game and starts an empty one (tests, scene tools).
   static Engine& reset();
 
-  Clock& clock() { return clock_; }
+  Clock& clock() { return time_.clock; }
   Scene& scene() { return *scene_; }
-  Scheduler& scheduler() { return scheduler_; }
-  RoutineRunner& routines() { return routines_; }
+  Scheduler& scheduler() { return time_.scheduler; }
+  RoutineRunner& routines() { return time_.routines; }
+  TimeContext& time() { return time_; }
 
   // A system of type T, made on first use; lives until reset.
   template <class T>
@@ -78,11 +78,9 @@ class Engine {
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
 
-  Clock clock_;
+  TimeContext time_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> next_scene_;
-  Scheduler scheduler_;
-  RoutineRunner routines_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systems_by_type_;
   double fixed_accumulator_ = 0.0;

@@ -1,4 +1,4 @@
-#include "engine/app/screenshot.h"
+#include "engine/platform/screenshot.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>

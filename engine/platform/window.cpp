@@ -1,12 +1,12 @@
-#include "engine/app/window.h"
+#include "engine/platform/window.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
 #include "engine/render/screen.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_system.h"

@@ -1,12 +1,12 @@
 // Real frames on the offscreen video driver (llvmpipe): small scenes, one frame
 // each, checked pixel by pixel with a tolerance.
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/screenshot.h"
-#include "engine/app/window.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"

@@ -1,4 +1,4 @@
-#include "engine/input/sdl_input.h"
+#include "engine/platform/sdl_input.h"
 
 #include <algorithm>
 #include <cmath>
