@@ -1,5 +1,6 @@
 #include "adservice/house_ads.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace adservice {
 namespace {
@@ -52,6 +55,33 @@ glm::vec2 anchor_of(BannerPosition position) {
       {0.5f, 0.5f},  // centre
   }};
   return anchors[static_cast<size_t>(position)];
+}
+
+// Where a banner may go when its position is taken, nearest first: along the same edge,
+// then the opposite edge, the centre last (it covers the play).
+const std::array<BannerPosition, kBannerPositionCount>& fallbacks_of(BannerPosition asked) {
+  using P = BannerPosition;
+  static const std::array<std::array<P, kBannerPositionCount>, kBannerPositionCount> orders = {{
+      {P::Top, P::TopLeft, P::TopRight, P::Bottom, P::BottomLeft, P::BottomRight, P::Center},
+      {P::Bottom, P::BottomLeft, P::BottomRight, P::Top, P::TopLeft, P::TopRight, P::Center},
+      {P::TopLeft, P::Top, P::TopRight, P::BottomLeft, P::Bottom, P::BottomRight, P::Center},
+      {P::TopRight, P::Top, P::TopLeft, P::BottomRight, P::Bottom, P::BottomLeft, P::Center},
+      {P::BottomLeft, P::Bottom, P::BottomRight, P::TopLeft, P::Top, P::TopRight, P::Center},
+      {P::BottomRight, P::Bottom, P::BottomLeft, P::TopRight, P::Top, P::TopLeft, P::Center},
+      {P::Center, P::Bottom, P::Top, P::BottomLeft, P::BottomRight, P::TopLeft, P::TopRight},
+  }};
+  return orders[static_cast<size_t>(asked)];
+}
+
+void anchor_at(engine::GameObject& view, BannerPosition position) {
+  auto* rect = view.get_component<engine::RectTransform>();
+  rect->anchor_min = rect->anchor_max = rect->pivot = anchor_of(position);
+}
+
+bool clear_of(const engine::Rect& rect, const std::vector<engine::Rect>& controls) {
+  for (const engine::Rect& control : controls)
+    if (rect.overlaps(control)) return false;
+  return true;
 }
 
 using Layout = engine::RectLayout;
@@ -137,10 +167,12 @@ void HouseAdService::build_views() {
   engine::GameObject& self = *game_object();
   engine::GameObject& root = element(self, "HouseAdCanvas", kFill);
   root.add_component<engine::Canvas>().sort_order = kSortOrder;
-  small_banner_.reset(
+  small_banner_.view.reset(
       &card(root, "HouseSmallBanner", filling(kSmallBannerSize), kBannerColour, 20));
-  medium_banner_.reset(
+  small_banner_.event = "house_small_banner_shown";
+  medium_banner_.view.reset(
       &card(root, "HouseMediumBanner", filling(kMediumBannerSize), kBannerColour, 24));
+  medium_banner_.event = "house_medium_banner_shown";
   engine::GameObject& interstitial = card(root, "HouseInterstitial", kFill, kPanelColour, 40);
   add_close_button(interstitial, self, "HouseInterstitialClose", "Close", "close_interstitial");
   interstitial_.reset(&interstitial);
@@ -203,46 +235,82 @@ const std::string& HouseAdService::next_promotion() {
   return headline;
 }
 
-void HouseAdService::show_banner(const engine::Ref<engine::GameObject>& banner,
-                                 BannerPosition position, const char* event) {
-  engine::GameObject* view = banner.get();
+void HouseAdService::show_banner(Banner& banner, BannerPosition position) {
+  engine::GameObject* view = banner.view.get();
   if (!view) return;
-  const glm::vec2 anchor = anchor_of(position);
-  auto* rect = view->get_component<engine::RectTransform>();
-  rect->anchor_min = rect->anchor_max = rect->pivot = anchor;
+  banner.asked = position;
+  banner.wanted = true;
+  banner.reported = false;
   set_headline(view, next_promotion());
-  view->set_active(true);
-  report(event);
+  place_banner(banner, control_rects());
+}
+
+void HouseAdService::hide_banner(Banner& banner) {
+  banner.wanted = false;
+  set_active(banner.view, false);
+}
+
+std::vector<engine::Rect> HouseAdService::control_rects() const {
+  std::vector<engine::Rect> controls;
+  const engine::Transform& own = transform();
+  for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {
+    const engine::GameObject* object = item.graphic->game_object();
+    if (!object || object->transform().is_child_of(own)) continue;
+    const auto* control = object->get_component<engine::Selectable>();
+    if (control && control->usable()) controls.push_back(item.rect);
+  }
+  return controls;
+}
+
+void HouseAdService::place_banner(Banner& banner, const std::vector<engine::Rect>& controls) {
+  engine::GameObject* view = banner.view.get();
+  if (!view || !banner.wanted) return;
+  auto* rect = view->get_component<engine::RectTransform>();
+  for (BannerPosition position : fallbacks_of(banner.asked)) {
+    anchor_at(*view, position);
+    if (!clear_of(rect->screen_rect(), controls)) continue;
+    view->set_active(true);
+    if (!std::exchange(banner.reported, true)) report(banner.event);
+    return;
+  }
+  view->set_active(false);
 }
 
 void HouseAdService::ShowSmallBanner(BannerPosition position) {
   prepare();
-  if (IsSmallBannerReady()) show_banner(small_banner_, position, "house_small_banner_shown");
+  if (IsSmallBannerReady()) show_banner(small_banner_, position);
 }
 
 void HouseAdService::ShowMediumBanner(BannerPosition position) {
   prepare();
-  if (IsMediumBannerReady()) show_banner(medium_banner_, position, "house_medium_banner_shown");
+  if (IsMediumBannerReady()) show_banner(medium_banner_, position);
 }
 
 void HouseAdService::HideSmallBannerEvent() {
-  set_active(small_banner_, false);
+  hide_banner(small_banner_);
 }
 
 void HouseAdService::HideMediumBannerEvent() {
-  set_active(medium_banner_, false);
+  hide_banner(medium_banner_);
 }
 
 bool HouseAdService::small_banner_shown() const {
-  return shown(small_banner_);
+  return shown(small_banner_.view);
 }
 
 bool HouseAdService::medium_banner_shown() const {
-  return shown(medium_banner_);
+  return shown(medium_banner_.view);
 }
 
 void HouseAdService::ShowInterstitial() {
-  if (!IsInterstitialAdReady() || !interstitial_) return;
+  if (!IsInterstitialAdReady() || !interstitial_ || interstitial_pending()) return;
+  interstitial_due_ = std::max(interstitial_delay, 0.0f);
+  if (interstitial_due_ == 0.0f) open_interstitial();
+}
+
+void HouseAdService::open_interstitial() {
+  interstitial_due_ = -1.0f;
+  if (!IsInterstitialAdReady()) return;
   interstitial_loaded_ = false;
   full_screen_ = FullScreen::interstitial;
   hold_game(true);
@@ -267,6 +335,7 @@ void HouseAdService::ShowRewardedVideo(RewardUserDelegate callback) {
 
 void HouseAdService::start_video(FullScreen kind, float seconds, RewardUserDelegate reward) {
   if (!video_) return;
+  interstitial_due_ = -1.0f;  // one full-screen ad is enough for a screen
   full_screen_ = kind;
   seconds_left_ = seconds;
   reward_ = std::move(reward);
@@ -285,9 +354,19 @@ void HouseAdService::refresh_countdown() {
 }
 
 void HouseAdService::update() {
-  if (!ads_on() && (small_banner_shown() || medium_banner_shown())) {
+  if (!ads_on()) {
     HideSmallBannerEvent();
     HideMediumBannerEvent();
+    interstitial_due_ = -1.0f;
+  }
+  if (small_banner_.wanted || medium_banner_.wanted) {
+    const std::vector<engine::Rect> controls = control_rects();
+    place_banner(small_banner_, controls);
+    place_banner(medium_banner_, controls);
+  }
+  if (interstitial_pending()) {
+    interstitial_due_ -= engine::Time::unscaled_delta_time();
+    if (interstitial_due_ <= 0.0f) open_interstitial();
   }
   if (full_screen_ != FullScreen::video && full_screen_ != FullScreen::rewarded) return;
   seconds_left_ -= engine::Time::unscaled_delta_time();
@@ -350,6 +429,7 @@ REGISTER_COMPONENT(adservice::HouseAdService, "HouseAdService") {
       .field("rewarded_videos", &S::rewarded_videos)
       .field("video_seconds", &S::video_seconds)
       .field("rewarded_seconds", &S::rewarded_seconds)
+      .field("interstitial_delay", &S::interstitial_delay)
       .field("promotions", &S::promotions);
   t.method("close_interstitial", &S::close_interstitial)
       .method("close_video", &S::close_video)

@@ -6,6 +6,13 @@
 // down in real time (a rewarded video calls its reward once at the end, on the
 // main loop; closing it early forfeits the reward).
 //
+// Ads stay out of the player's way: a banner never covers a usable control of
+// the game's UI. It takes the asked position when that is clear, else the
+// nearest clear one (same edge first), else it waits unseen until one clears;
+// it is placed again every frame, as panels come and go under it. An
+// interstitial comes up only after interstitial_delay seconds of real time, so a
+// result panel it follows is read first; leaving the scene drops it.
+//
 // Every kind is ready or not. A kind is ready while ads are switched on (the
 // game's remote settings say so), the campaign has that kind and, for
 // the full-screen kinds, one is loaded and no full-screen ad is up. Showing a
@@ -18,6 +25,7 @@
 
 #include "adservice/MediationHandler.h"
 #include "engine/core/ref.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
 class GameObject;
@@ -49,6 +57,7 @@ class HouseAdService : public MediationHandler {
   bool rewarded_videos = true;
   float video_seconds = 5.0f;  // real time, so a slowed world does not stretch it
   float rewarded_seconds = 5.0f;
+  float interstitial_delay = 2.5f;  // real seconds between the call and the ad
   // Headlines, shown in turn.
   std::vector<std::string> promotions = {
       "City mode: serve every stop before the clock runs out",
@@ -80,11 +89,12 @@ class HouseAdService : public MediationHandler {
 
   // What is on screen.
   enum class FullScreen { none, interstitial, video, rewarded };
+  bool interstitial_pending() const { return interstitial_due_ >= 0.0f; }
   FullScreen full_screen() const { return full_screen_; }
   bool small_banner_shown() const;
   bool medium_banner_shown() const;
-  engine::GameObject* small_banner() const { return small_banner_.get(); }
-  engine::GameObject* medium_banner() const { return medium_banner_.get(); }
+  engine::GameObject* small_banner() const { return small_banner_.view.get(); }
+  engine::GameObject* medium_banner() const { return medium_banner_.view.get(); }
   engine::GameObject* interstitial_panel() const { return interstitial_.get(); }
   engine::GameObject* video_panel() const { return video_.get(); }
   // Seconds left on the video panel.
@@ -100,15 +110,26 @@ class HouseAdService : public MediationHandler {
   void build_views();
   bool ads_on() const;
   bool full_screen_free() const { return full_screen_ == FullScreen::none; }
-  void show_banner(const engine::Ref<engine::GameObject>& banner, BannerPosition position,
-                   const char* event);
+  struct Banner {
+    engine::Ref<engine::GameObject> view;
+    BannerPosition asked = BannerPosition::Bottom;
+    bool wanted = false;    // shown by the game and not hidden since
+    bool reported = false;  // its "shown" report went out for this showing
+    const char* event = "";
+  };
+  void show_banner(Banner& banner, BannerPosition position);
+  void hide_banner(Banner& banner);
+  // Puts a wanted banner at the first clear position, or out of sight when none is.
+  void place_banner(Banner& banner, const std::vector<engine::Rect>& controls);
+  std::vector<engine::Rect> control_rects() const;
+  void open_interstitial();
   void start_video(FullScreen kind, float seconds, RewardUserDelegate reward);
   void end_full_screen();
   const std::string& next_promotion();
   void refresh_countdown();
 
-  engine::Ref<engine::GameObject> small_banner_;
-  engine::Ref<engine::GameObject> medium_banner_;
+  Banner small_banner_;
+  Banner medium_banner_;
   engine::Ref<engine::GameObject> interstitial_;
   engine::Ref<engine::GameObject> video_;
   engine::Ref<engine::Text> countdown_;
@@ -117,6 +138,7 @@ class HouseAdService : public MediationHandler {
   bool rewarded_loaded_ = false;
   FullScreen full_screen_ = FullScreen::none;
   float seconds_left_ = 0.0f;
+  float interstitial_due_ = -1.0f;  // real seconds until a called interstitial opens
   RewardUserDelegate reward_;
   size_t next_promotion_ = 0;
   bool prepared_ = false;

@@ -40,12 +40,22 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = std::max(options.width, 1);
+  int height = std::max(options.height, 1);
+  SDL_DisplayMode desktop{};
+  if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    // Made at the desktop's size from the start: without a window manager nobody
+    // would grow a smaller window, while SDL would already report the full size.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = y = 0;
+    width = desktop.w;
+    height = desktop.h;
+  }
   std::unique_ptr<Window> w(new Window());
-  w->window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(options.width, 1), std::max(options.height, 1), flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!w->window_) return fail(sdl_error("no window"));
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail(sdl_error("no OpenGL 3.3 core context"));

@@ -16,6 +16,11 @@ struct Rect {
   bool contains(glm::vec2 p) const {
     return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
   }
+  // True when the two share area; touching edges do not count.
+  bool overlaps(const Rect& other) const {
+    return min.x < other.max().x && other.min.x < max().x && min.y < other.max().y &&
+           other.min.y < max().y;
+  }
   bool operator==(const Rect&) const = default;
 };
 

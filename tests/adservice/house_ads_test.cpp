@@ -10,6 +10,8 @@
 #include "engine/store/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/Constantss.h"
@@ -126,7 +128,12 @@ TEST_F(HouseAdsTest, AnInterstitialStaysUntilClosedThenLoadsAgain) {
   LogWatch log;
   ASSERT_TRUE(ads_->IsInterstitialAdReady());
   ads_->ShowInterstitial();
-  EXPECT_TRUE(ads_->interstitial_panel()->active_self());
+  engine::Time::set_time_scale(0.01f);  // the slowed world of a result panel
+  frames(149);
+  EXPECT_FALSE(ads_->interstitial_panel()->active_self()) << "the result is read first";
+  EXPECT_FALSE(Constantss::isAdPlaying);
+  frames(2);
+  EXPECT_TRUE(ads_->interstitial_panel()->active_self()) << "2.5 s of real time later";
   EXPECT_TRUE(Constantss::isAdPlaying);
   EXPECT_FALSE(ads_->IsInterstitialAdReady()) << "one at a time";
   EXPECT_FALSE(ads_->IsRewardedAdReady()) << "the screen is taken";
@@ -170,6 +177,7 @@ TEST_F(HouseAdsTest, SkippingARewardedVideoForfeitsTheReward) {
 }
 
 TEST_F(HouseAdsTest, FullScreenAdsTakeTurnsThroughShowAd) {
+  ads_->interstitial_delay = 0.0f;
   ads_->ShowAd();
   EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::interstitial);
   ads_->close_interstitial();
@@ -179,6 +187,91 @@ TEST_F(HouseAdsTest, FullScreenAdsTakeTurnsThroughShowAd) {
   EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none) << "a plain video ends itself";
   ads_->ShowAd();
   EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::interstitial);
+}
+
+TEST_F(HouseAdsTest, AnInterstitialGivesWayToAVideoThePlayerAskedFor) {
+  ads_->ShowInterstitial();
+  ASSERT_TRUE(ads_->interstitial_pending());
+  ads_->rewarded_seconds = 2.0f;
+  ads_->ShowRewardedVideo([] {});
+  frames(200);
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none) << "the video ran out";
+  EXPECT_FALSE(ads_->interstitial_pending());
+  EXPECT_FALSE(ads_->interstitial_panel()->active_self());
+}
+
+TEST_F(HouseAdsTest, APendingInterstitialIsDroppedWhenPromotionsGoOff) {
+  ads_->ShowInterstitial();
+  engine::settings().set_bool(kPromotionsSetting, false);
+  frames(1);
+  engine::settings().set_bool(kPromotionsSetting, true);
+  frames(300);
+  EXPECT_EQ(ads_->full_screen(), HouseAdService::FullScreen::none);
+}
+
+// A screen of the game with buttons where a banner would go.
+class HouseAdsOverControlsTest : public HouseAdsTest {
+ protected:
+  void SetUp() override {
+    HouseAdsTest::SetUp();
+    canvas_ = &engine::Engine::get().scene().create_object("Screen");
+    canvas_->add_component<engine::Canvas>();
+  }
+  // A button of the given size (canvas units, 1280x720) with its pivot at the anchor.
+  engine::GameObject& button_at(glm::vec2 anchor, glm::vec2 size) {
+    engine::GameObject& object =
+        engine::create_ui_element(*canvas_, "Button", {anchor, anchor, anchor, {}, size});
+    object.add_component<engine::Image>();
+    object.add_component<engine::Button>();
+    return object;
+  }
+  engine::Rect banner_rect() const {
+    return ads_->small_banner()->get_component<engine::RectTransform>()->screen_rect();
+  }
+  glm::vec2 banner_anchor() const {
+    return ads_->small_banner()->get_component<engine::RectTransform>()->anchor_min;
+  }
+  static engine::Rect rect_of(engine::GameObject& object) {
+    return object.get_component<engine::RectTransform>()->screen_rect();
+  }
+
+  engine::GameObject* canvas_ = nullptr;
+};
+
+TEST_F(HouseAdsOverControlsTest, ABannerMovesAlongItsEdgeOffAControlAndBackWhenItGoes) {
+  engine::GameObject& restart = button_at({0.5f, 0.0f}, {300.0f, 100.0f});
+  ads_->ShowSmallBanner(BannerPosition::Bottom);
+  ASSERT_TRUE(ads_->small_banner_shown());
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.0f, 0.0f)) << "bottom left, the nearest clear place";
+  EXPECT_FALSE(banner_rect().overlaps(rect_of(restart)));
+
+  restart.set_active(false);
+  frames(1);
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 0.0f)) << "back where it was asked for";
+
+  restart.set_active(true);
+  frames(1);
+  EXPECT_FALSE(banner_rect().overlaps(rect_of(restart))) << "a panel that opens under it";
+}
+
+TEST_F(HouseAdsOverControlsTest, ABannerWithNoClearPlaceWaitsUnseen) {
+  // Full-width bars along both edges and a block in the middle leave no room.
+  button_at({0.5f, 0.0f}, {1280.0f, 80.0f});
+  button_at({0.5f, 1.0f}, {1280.0f, 80.0f});
+  engine::GameObject& middle = button_at({0.5f, 0.5f}, {200.0f, 200.0f});
+  LogWatch log;
+  ads_->ShowSmallBanner(BannerPosition::Top);
+  EXPECT_FALSE(ads_->small_banner_shown());
+  EXPECT_FALSE(log.has("house_small_banner_shown"));
+
+  middle.get_component<engine::Button>()->interactable = false;
+  frames(1);
+  EXPECT_TRUE(ads_->small_banner_shown()) << "a control that cannot be used is no obstacle";
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 0.5f));
+  ads_->hideSmallBanner();
+  middle.get_component<engine::Button>()->interactable = true;
+  frames(1);
+  EXPECT_FALSE(ads_->small_banner_shown()) << "hidden stays hidden";
 }
 
 TEST_F(HouseAdsTest, DestroyingTheServiceMidAdReleasesTheGame) {

@@ -156,10 +156,14 @@ def street_light():
     ])
 
 
-def unit_block(name, colour, texture=None):
-    """A 1 m cube with a collider, scaled by its instance into kerbs and pavements."""
-    return obj(name, components=[renderer(box_mesh((1, 1, 1)), mat(colour, texture=texture)),
-                                 {"type": "BoxCollider", "size": [1, 1, 1]}])
+def unit_block(name, colour, texture=None, walkable=False):
+    """A 1 m cube with a collider, scaled by its instance into kerbs and pavements;
+    passengers find their way over the walkable ones."""
+    comps = [renderer(box_mesh((1, 1, 1)), mat(colour, texture=texture)),
+             {"type": "BoxCollider", "size": [1, 1, 1]}]
+    if walkable:
+        comps.append({"type": "NavWalkable"})
+    return obj(name, components=comps)
 
 
 def bench():
@@ -207,28 +211,110 @@ SHIRTS = [(0.85, 0.25, 0.25), (0.2, 0.45, 0.85), (0.95, 0.75, 0.2), (0.3, 0.65, 
 SKIN = [(0.96, 0.80, 0.66), (0.80, 0.60, 0.45), (0.55, 0.38, 0.26)]
 
 
-def person(name, position, index, walking_to=None, tag=None, id=None):
-    """A passenger: a body and a head. Waiting ones walk to `walking_to` when a stop lets them."""
-    comps = []
+TROUSERS = [(0.18, 0.2, 0.3), (0.3, 0.25, 0.2), (0.35, 0.36, 0.4)]
+
+
+def limb(name, pivot, length, width, colour, hand=None):
+    """An arm or a leg hanging from its pivot (shoulder or hip), which RunCycle swings."""
+    parts = [box("Limb", (0, -length / 2, 0), (width, length, width * 1.1), mat(colour))]
+    if hand:
+        parts.append(shape("Hand", (0, -length - 0.04, 0),
+                           {"shape": "sphere", "radius": 0.055, "rings": 4, "segments": 6},
+                           mat(hand)))
+    return obj(name, pivot, children=parts)
+
+
+def person(name, position, index, walking_to=None, tag=None, id=None, components=None,
+           extra=None, part_ids=False):
+    """A low-poly passenger standing on its feet (the origin): body, head, arms and
+    legs that swing as it moves. Waiting ones walk to `walking_to` when a stop lets them."""
+    comps = list(components or [])
     if walking_to:
-        comps = [{"type": "Animation", "clip": "walk", "enabled": False},
-                 {"type": "Passengers", "des": walking_to, "enabled": False}]
-    return obj(name, position, id=id, tag=tag, components=comps or None, children=[
-        shape("Body", (0, -0.1, 0), {"shape": "capsule", "radius": 0.26, "height": 1.5,
-                                     "segments": 8}, mat(SHIRTS[index % len(SHIRTS)])),
-        shape("Head", (0, 0.82, 0), {"shape": "sphere", "radius": 0.17, "rings": 5, "segments": 8},
-              mat(SKIN[index % len(SKIN)])),
+        comps += [{"type": "Animation", "clip": "walk", "enabled": False},
+                  {"type": "Passengers", "des": walking_to, "enabled": False}]
+    comps.append({"type": "RunCycle"})
+    shirt = SHIRTS[index % len(SHIRTS)]
+    skin = SKIN[index % len(SKIN)]
+    trousers = TROUSERS[index % len(TROUSERS)]
+    return obj(name, position, id=id, tag=tag, components=comps, children=[
+        box("Body", (0, 1.17, 0), (0.42, 0.62, 0.24), mat(shirt), id=part_ids and "body"),
+        box("Hips", (0, 0.9, 0), (0.38, 0.14, 0.22), mat(trousers)),
+        shape("Head", (0, 1.65, 0), {"shape": "sphere", "radius": 0.15, "rings": 5,
+                                     "segments": 8}, mat(skin), id=part_ids and "head"),
+        shape("Hair", (0, 1.72, -0.02), {"shape": "sphere", "radius": 0.14, "rings": 4,
+                                         "segments": 8}, mat((0.15, 0.1, 0.06))),
+        limb("LegL", (-0.1, 0.86, 0), 0.84, 0.15, trousers),
+        limb("LegR", (0.1, 0.86, 0), 0.84, 0.15, trousers),
+        limb("ArmL", (-0.27, 1.44, 0), 0.6, 0.1, shirt, hand=skin),
+        limb("ArmR", (0.27, 1.44, 0), 0.6, 0.1, shirt, hand=skin),
+    ] + list(extra or []))
+
+
+def walker():
+    """A passenger who runs over the pavement to the stop zone of the current stop,
+    around the shelter and whatever else stands there, showing the rest of its way
+    on the ground and a ring where it is going."""
+    ring = obj("Goal", id="goal", active=False, children=[
+        shape("Ring", (0, 0.03, 0), {"shape": "cylinder", "radius": 0.45, "height": 0.04,
+                                     "segments": 16}, glass(ROUTE_GREEN, 0.6)),
+        shape("Pin", (0, 1.2, 0), cone(0.2, 0.45, 6), unlit(ROUTE_GREEN), rotation=(180, 0, 0)),
+    ])
+    runner = person("Person", (0, 0, 0), 0, id="person", components=[
+        {"type": "NavMeshAgent", "speed": 2.6, "stopping_distance": 0.6},
+        {"type": "Animator", "states": ["idle", "run"], "transitions": [
+            {"from": "idle", "to": "run", "when": "isrun", "is": True},
+            {"from": "run", "to": "idle", "when": "isrun", "is": False}]},
+        {"type": "playercontoller", "mylineRender": "path", "Clickmarkobject": "goal",
+         "visualobject": "visual"},
+        {"type": "StartEvents", "on_start": [
+            {"target": "person", "component": "playercontoller", "method": "ClickToMove"}]},
+    ], extra=[ring], part_ids=True)
+    return obj("Walker", children=[
+        runner,
+        obj("Visual", id="visual"),
+        obj("Path", id="path", components=[
+            {"type": "LineRenderer", "width": 0.16, "color": vec(ROUTE_GREEN + (0.8,))}]),
     ])
 
 
+# Walkers of a stop: where each starts on the pavement along the kerb (the
+# shelter's walls stand between them and the stand zone, so they go round into
+# its open front) and how far from the stop zone each stops.
+STOP_WALKERS = [((1.8, -11.0), 0.5), ((2.2, 10.5), 1.0), ((2.6, -7.5), 1.5)]
+
+
+def stop_walker(i, start, stopping):
+    look = SHIRTS[(i + 3) % len(SHIRTS)], SKIN[(i + 1) % len(SKIN)]
+    return instance(ENV + "walker.json", (start[0], KERB, start[1]), name="Walker%d" % i,
+                    overrides={"person": {"components": {"NavMeshAgent": {
+                        "stopping_distance": stopping}}},
+                        "body": {"components": {"MeshRenderer": {
+                            "materials": [mat(look[0])]}}},
+                        "head": {"components": {"MeshRenderer": {
+                            "materials": [mat(look[1])]}}}})
+
+
+def stop_platform():
+    """The stop's own paved platform, a little above the pavement, that its passengers
+    walk on: a stop placed where there is no pavement (a country road) still stands on
+    walkable ground."""
+    top = KERB + 0.02
+    return obj("Platform", (2.2, top / 2, 0), components=[
+        renderer(box_mesh((4.4, top, 24)), mat((0.78, 0.77, 0.74))),
+        {"type": "BoxCollider", "size": [4.4, top, 24]}, {"type": "NavWalkable"}])
+
+
 def bus_stop():
-    """A stop at the kerb: the trigger that starts the stop, the stand zone whose dwell
-    fills while the bus waits, the waiting passengers who walk to the front door, the
-    fade view and the route marker; a shelter, a sign, a bench and a bin."""
+    """A stop at the kerb: the trigger that starts the stop, the fade view, and, shown
+    while it is the stop to drive to (its marker group), the route marker, the stand
+    zone whose dwell fills while the bus waits, the waiting passengers who walk to the
+    front door and the passengers who run to the stand; a shelter, a sign, a bench and a
+    bin; the platform they stand on and the navigation mesh over it."""
     y = KERB
     waiting = [person("Passenger%d" % i, p, i + 1, walking_to="door", tag="station1")
-               for i, p in enumerate([(1.5, y + 0.85, -1.6), (2.3, y + 0.85, 0.4),
-                                      (1.2, y + 0.85, 1.9)])]
+               for i, p in enumerate([(1.5, y, -1.6), (2.3, y, 0.4), (1.2, y, 1.9)])]
+    waiting += [stop_walker(i, start, stopping)
+                for i, (start, stopping) in enumerate(STOP_WALKERS)]
     shelter = obj("Shelter", children=[
         shape("PostA", (1.0, y + 1.3, -3.0), cylinder(0.06, 2.6, 6), mat(METAL)),
         shape("PostB", (1.0, y + 1.3, 3.0), cylinder(0.06, 2.6, 6), mat(METAL)),
@@ -236,10 +322,12 @@ def bus_stop():
         shape("PostD", (3.4, y + 1.3, 3.0), cylinder(0.06, 2.6, 6), mat(METAL)),
         box("Fascia", (2.2, y + 2.62, 0), (2.9, 0.3, 6.6), mat(SHELTER_BLUE)),
         box("Roof", (2.2, y + 2.83, 0), (3.0, 0.12, 6.7), mat(WHITE)),
-        box("BackGlass", (3.4, y + 1.35, 0), (0.05, 2.2, 5.9), glass((0.75, 0.88, 0.95), 0.35)),
-        box("SideGlass", (2.2, y + 1.35, 3.0), (2.3, 2.2, 0.05), glass((0.75, 0.88, 0.95), 0.35)),
+        box("BackGlass", (3.4, y + 1.35, 0), (0.05, 2.2, 5.9), glass((0.75, 0.88, 0.95), 0.35),
+            collider=True),
+        box("SideGlass", (2.2, y + 1.35, 3.0), (2.3, 2.2, 0.05), glass((0.75, 0.88, 0.95), 0.35),
+            collider=True),
         box("Advert", (2.2, y + 1.35, -3.0), (2.3, 2.2, 0.12),
-            mat((1, 1, 1), texture=textures.poster())),
+            mat((1, 1, 1), texture=textures.poster()), collider=True),
         instance(ENV + "bench.json", (2.9, y, 0.2)),
         shape("Bin", (0.7, y + 0.4, 4.4), cylinder(0.25, 0.8, 10), mat((0.2, 0.5, 0.3))),
     ])
@@ -251,24 +339,41 @@ def bus_stop():
               rotation=(0, 180, 0)),
         box("Timetable", (0, 1.7, 0), (0.06, 0.7, 0.45), mat((0.95, 0.95, 0.9))),
     ])
-    marker = instance(ENV + "route_marker.json", (-3, 0, 0), id="marker", name="Marker")
+    # Only the current stop's stand is active, so its walkers find it as the stand.
+    current = obj("Marker", id="marker", children=[
+        instance(ENV + "route_marker.json", (-3, 0, 0), id="beacon", name="Beacon"),
+        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
+            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
+        obj("Waiting", id="waiting", children=waiting),
+    ])
     return obj("BusStop", children=[
         obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
             trigger((7, 4, 3)),
             {"type": "MapMarker", "icon": "stop", "color": vec(ROUTE_GREEN + (1,))},
             {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": "fade",
              "currentpoint": "marker", "nextpoint": None, "drop_": True, "garage_level": False,
-             "change_rotation": False, "new_position": None}]),
-        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
-            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
-        obj("Waiting", id="waiting", children=waiting),
-        obj("Door", (-0.3, y + 0.85, 3.6), id="door"),
+             "change_rotation": False, "new_position": None},
+            # The bus that pulls in opens its doors; they close again by themselves.
+            {"type": "TriggerMessage", "tag": "Player", "on_enter": "AnimPLay"}]),
+        obj("Door", (-0.3, y, 3.6), id="door"),
         fade_view("Passengers boarding"),
-        marker,
+        current,
         shelter,
         sign,
         box("KerbPaint", (-0.25, 0.045, 0), (0.3, 0.02, 16), mat((0.98, 0.82, 0.1))),
+        stop_platform(),
+        obj("WalkArea", (4.5, 1.5, 0), components=[{"type": "NavMesh", "size": [12, 5, 26],
+                                                      "cell_size": 0.2, "agent_radius": 0.25}]),
     ])
+
+
+def sound_zone():
+    """A sound zone across a 12 m road: the bus driving through it hears a direction
+    prompt, and the camera may switch, rise or drop, as each placed zone's flags say."""
+    return obj("SoundZone", components=[
+        trigger((12, 4, 3), center=(0, 2, 0)),
+        {"type": "AudioSource", "play_on_awake": False},
+        {"type": "sound_collider", "sounds": ["prompt_forward", "prompt_left", "prompt_right"]}])
 
 
 def fuel_point():
@@ -364,7 +469,7 @@ def depot_gate():
                 glass((0.15, 0.3, 0.2), 0.55)),
             box("Rail%d" % side, (side * 18.9, 2.42, 10), (21, 0.08, 0.12), mat(METAL)),
         ]
-    arrivals = [person("Arrival%d" % i, (7.6 + 0.6 * i, KERB + 0.85, -2.5 + 2.2 * i), i + 3)
+    arrivals = [person("Arrival%d" % i, (7.6 + 0.6 * i, KERB, -2.5 + 2.2 * i), i + 3)
                 for i in range(3)]
     yard = obj("Yard", children=[
         shape("Ground", (0, 0.03, 33), {"shape": "plane", "size": [44, 46]},
@@ -453,13 +558,15 @@ def write_all():
     write_json(ENV + "tree_round.json", tree_round())
     write_json(ENV + "hedge.json", hedge())
     write_json(ENV + "street_light.json", street_light())
-    write_json(ENV + "curb.json", unit_block("Curb", (0.86, 0.86, 0.83)))
-    write_json(ENV + "pavement.json", unit_block("Pavement", (0.70, 0.69, 0.66)))
+    write_json(ENV + "curb.json", unit_block("Curb", (0.86, 0.86, 0.83), walkable=True))
+    write_json(ENV + "pavement.json", unit_block("Pavement", (0.70, 0.69, 0.66), walkable=True))
+    write_json(ENV + "walker.json", walker())
     write_json(ENV + "lawn.json", unit_block("Lawn", (0.8, 0.95, 0.75), texture="grass"))
     write_json(ENV + "bench.json", bench())
     write_json(ENV + "route_marker.json", route_marker(ROUTE_GREEN, "stop"))
     write_json(ENV + "bus_stop.json", bus_stop())
     write_json(ENV + "fuel_point.json", fuel_point())
+    write_json(ENV + "sound_zone.json", sound_zone())
     write_json(ENV + "parked_bus.json", parked_bus((0.13, 0.42, 0.78)))
     write_json(ENV + "depot_gate.json", depot_gate())
     write_json(ENV + "direction_sign.json", direction_sign())

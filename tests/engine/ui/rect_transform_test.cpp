@@ -47,11 +47,28 @@ TEST_F(RectTransformTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
       // Halfway in log space is the geometric mean: sqrt(0.84375 * 2.6667) = 1.5.
       {{1080, 1920}, 0.5f, 1.5f},
   };
+  canvas.screen_match = ScreenMatch::blend;
   for (const Case& c : cases) {
     canvas.match_width_or_height = c.match;
     EXPECT_NEAR(canvas.scale_factor(c.screen), c.scale, 1e-5f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+}
+
+TEST_F(RectTransformTest, AnExpandingCanvasKeepsTheWholeReferenceAreaOnScreen) {
+  Canvas& canvas = test::make_canvas();
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+  } cases[] = {
+      {{1280, 720}, 1.0f},
+      {{1920, 1080}, 1.5f},
+      {{1024, 768}, 0.8f},
+      {{2560, 1080}, 1.5f},
+      {{1080, 1920}, 1080.0f / 1280.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(canvas.scale_factor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
 }
 
 TEST_F(RectTransformTest, AnchoredAndStretchedRectsFollowTheScreen) {

@@ -1,0 +1,26 @@
+#include "game/actors/SlidingDoor.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
+#include "engine/time/clock.h"
+
+void SlidingDoor::start() {
+  closed_ = transform().local_position();
+}
+
+void SlidingDoor::late_update() {
+  const auto* anim = game_object()->get_component<engine::Animator>();
+  if (!anim || !anim->enabled() || anim->state().empty()) return;
+  const float goal = anim->state() == "open" ? 1.0f : 0.0f;
+  const float step = seconds > 0.0f ? engine::Time::delta_time() / seconds : 1.0f;
+  openness_ =
+      goal > openness_ ? std::min(goal, openness_ + step) : std::max(goal, openness_ - step);
+  transform().set_local_position(closed_ + open_offset * openness_);
+}
+
+REGISTER_COMPONENT(SlidingDoor, "SlidingDoor") {
+  t.field("open_offset", &SlidingDoor::open_offset).field("seconds", &SlidingDoor::seconds);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A door leaf that slides out and along the side of its bus while its animator
+// is in the "open" state and back while in "close"; a disabled animator holds it.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+class SlidingDoor : public engine::Component {
+ public:
+  glm::vec3 open_offset{0.05f, 0.0f, 1.1f};  // from the closed pose, in the parent's space
+  float seconds = 0.8f;                      // to open or close fully
+
+  float openness() const { return openness_; }
+
+  void start() override;
+  void late_update() override;
+
+ private:
+  glm::vec3 closed_{0.0f};
+  float openness_ = 0.0f;  // 0 closed, 1 open
+};
