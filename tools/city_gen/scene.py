@@ -57,14 +57,15 @@ def glass(color, alpha):
 
 
 def write_library():
-    """Puts the city's shared materials into content/materials.json next to the
-    others there, one material a line."""
+    """Puts this generator's shared materials into content/materials.json next to
+    the others there, one material a line."""
     path = os.path.join(paths.CONTENT, "materials.json")
     with open(path) as f:
         existing = json.load(f)
     entries = {k: v for k, v in existing.items() if not k.startswith(LIBRARY_PREFIX)}
-    entries.update(sorted(LIBRARY.items()))
-    lines = ["  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()]
+    entries.update(LIBRARY)
+    # Sorted by name, so the file is the same whichever generator ran last.
+    lines = ["  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in sorted(entries.items())]
     text = "{\n" + ",\n".join(lines) + "\n}\n"
     with open(path) as f:
         if f.read() == text:
