@@ -64,12 +64,16 @@ class Course(Layout):
 
     def deck(self, points, width=9.0, heights=None, pillars=True):
         """A run of deck through points (x, z); heights per point (default DECK).
-        Pads fill the outside of each bend."""
+        Pads fill the outside of each level bend."""
         heights = heights or [DECK] * len(points)
         group = [self.slab(a, b, width, ha, hb)
                  for a, b, ha, hb in zip(points, points[1:], heights, heights[1:])]
         for i in range(1, len(points) - 1):
             yaw_in = math.degrees(math.atan2(points[i][0] - points[i - 1][0], points[i][1] - points[i - 1][1]))
+            yaw_out = math.degrees(math.atan2(points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1]))
+            # Only a level bend needs one: on a slope a flat pad would stand proud of the ramp.
+            if abs(yaw_out - yaw_in) < 1 or heights[i - 1] != heights[i] or heights[i + 1] != heights[i]:
+                continue
             group.append(box(self.name("Pad"), (points[i][0], heights[i] - SLAB / 2, points[i][1]),
                              (width, SLAB, width), mat(self.deck_colour), rotation=(0, yaw_in, 0),
                              collider=True))

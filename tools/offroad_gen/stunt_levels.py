@@ -101,7 +101,7 @@ def level_3():
 
 def level_4():
     c = Course(4)
-    path = Path().straight(40).straight(40, rise=3).straight(30).straight(40, rise=-3).turn(30, 60).straight(40)
+    path = Path().straight(40).straight(40, rise=4).straight(30).straight(40, rise=-4).turn(30, 60).straight(40)
     lay(c, path)
     rings = [ring_at(c, path, 3)]
     coins_over(c, path, [2, 4])
