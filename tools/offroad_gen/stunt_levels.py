@@ -172,16 +172,16 @@ def level_8():
 
 def level_9():
     c = Course(9)
-    path = Path().turn(40, 40).straight(30).straight(45, rise=3.5).straight(20).straight(24) \
-        .straight(30).straight(45, rise=-3.5).turn(30, -90).straight(40)
-    lay(c, path, stop=4)
-    c.falling_bridge(path.points[4], path.points[5], height=path.heights[4])
-    lay(c, path, start=5)
-    rings = [ring_at(c, path, 2), ring_at(c, path, 6), ring_at(c, path, len(path.points) - 3)]
-    coins_over(c, path, [3, 6, 8])
+    path = Path().turn(40, 40).straight(80).straight(14, rise=1.5).straight(10, rise=-4.5) \
+        .straight(20, rise=-1).straight(30).turn(30, -90).straight(40)
+    takeoff, landing = 4, 5
+    lay(c, path, stop=takeoff)
+    lay(c, path, start=landing)
+    rings = [ring_at(c, path, 2), ring_at(c, path, landing + 2)]
+    coins_over(c, path, [3, landing + 2])
     c.buoys([(30, 20), (60, 90), (20, 170)])
-    run(c, path, checkpoints=rings, slow=[path.points[7]])
-    return c, "Climb to the high deck, cross its falling bridge and come down to the finish."
+    run(c, path, checkpoints=rings, slow=[path.points[landing + 2]], cruise_kmh=40)
+    return c, "Take the ramp at speed and jump the gap to the lower deck."
 
 
 def level_10():
