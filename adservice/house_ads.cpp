@@ -14,7 +14,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -58,19 +57,31 @@ glm::vec2 anchor_of(BannerPosition position) {
 }
 
 // Where a banner may go when its position is taken, nearest first: along the same edge,
-// then the opposite edge, the centre last (it covers the play).
-const std::array<BannerPosition, kBannerPositionCount>& fallbacks_of(BannerPosition asked) {
+// then the opposite edge. Only a banner asked for the centre goes there: elsewhere it
+// would cover the road ahead.
+const std::vector<BannerPosition>& fallbacks_of(BannerPosition asked) {
   using P = BannerPosition;
-  static const std::array<std::array<P, kBannerPositionCount>, kBannerPositionCount> orders = {{
-      {P::Top, P::TopLeft, P::TopRight, P::Bottom, P::BottomLeft, P::BottomRight, P::Center},
-      {P::Bottom, P::BottomLeft, P::BottomRight, P::Top, P::TopLeft, P::TopRight, P::Center},
-      {P::TopLeft, P::Top, P::TopRight, P::BottomLeft, P::Bottom, P::BottomRight, P::Center},
-      {P::TopRight, P::Top, P::TopLeft, P::BottomRight, P::Bottom, P::BottomLeft, P::Center},
-      {P::BottomLeft, P::Bottom, P::BottomRight, P::TopLeft, P::Top, P::TopRight, P::Center},
-      {P::BottomRight, P::Bottom, P::BottomLeft, P::TopRight, P::Top, P::TopLeft, P::Center},
+  static const std::array<std::vector<P>, kBannerPositionCount> orders = {{
+      {P::Top, P::TopLeft, P::TopRight, P::Bottom, P::BottomLeft, P::BottomRight},
+      {P::Bottom, P::BottomLeft, P::BottomRight, P::Top, P::TopLeft, P::TopRight},
+      {P::TopLeft, P::Top, P::TopRight, P::BottomLeft, P::Bottom, P::BottomRight},
+      {P::TopRight, P::Top, P::TopLeft, P::BottomRight, P::Bottom, P::BottomLeft},
+      {P::BottomLeft, P::Bottom, P::BottomRight, P::TopLeft, P::Top, P::TopRight},
+      {P::BottomRight, P::Bottom, P::BottomLeft, P::TopRight, P::Top, P::TopLeft},
       {P::Center, P::Bottom, P::Top, P::BottomLeft, P::BottomRight, P::TopLeft, P::TopRight},
   }};
   return orders[static_cast<size_t>(asked)];
+}
+
+// What a banner must leave in view: every control, label, gauge and map of the game's
+// UI. Backdrops (a panel's dim, anything as big as a quarter of the screen) and empty
+// or see-through graphics do not count.
+bool in_the_way(const engine::UiDrawItem& item, glm::vec2 screen) {
+  const engine::Graphic& graphic = *item.graphic;
+  if (graphic.colour.a <= 0.0f) return false;
+  if (const auto* text = dynamic_cast<const engine::Text*>(&graphic); text && text->text.empty())
+    return false;
+  return item.rect.size.x * item.rect.size.y < 0.25f * screen.x * screen.y;
 }
 
 void anchor_at(engine::GameObject& view, BannerPosition position) {
@@ -78,9 +89,9 @@ void anchor_at(engine::GameObject& view, BannerPosition position) {
   rect->anchor_min = rect->anchor_max = rect->pivot = anchor_of(position);
 }
 
-bool clear_of(const engine::Rect& rect, const std::vector<engine::Rect>& controls) {
-  for (const engine::Rect& control : controls)
-    if (rect.overlaps(control)) return false;
+bool clear_of(const engine::Rect& rect, const std::vector<engine::Rect>& occupied) {
+  for (const engine::Rect& taken : occupied)
+    if (rect.overlaps(taken)) return false;
   return true;
 }
 
@@ -242,7 +253,7 @@ void HouseAdService::show_banner(Banner& banner, BannerPosition position) {
   banner.wanted = true;
   banner.reported = false;
   set_headline(view, next_promotion());
-  place_banner(banner, control_rects());
+  place_banner(banner, occupied_rects());
 }
 
 void HouseAdService::hide_banner(Banner& banner) {
@@ -250,25 +261,25 @@ void HouseAdService::hide_banner(Banner& banner) {
   set_active(banner.view, false);
 }
 
-std::vector<engine::Rect> HouseAdService::control_rects() const {
-  std::vector<engine::Rect> controls;
+std::vector<engine::Rect> HouseAdService::occupied_rects() const {
+  std::vector<engine::Rect> occupied;
+  const engine::UiSystem& ui = engine::UiSystem::get();
   const engine::Transform& own = transform();
-  for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {
+  for (const engine::UiDrawItem& item : ui.draw_list()) {
     const engine::GameObject* object = item.graphic->game_object();
     if (!object || object->transform().is_child_of(own)) continue;
-    const auto* control = object->get_component<engine::Selectable>();
-    if (control && control->usable()) controls.push_back(item.rect);
+    if (in_the_way(item, ui.screen_size())) occupied.push_back(item.rect);
   }
-  return controls;
+  return occupied;
 }
 
-void HouseAdService::place_banner(Banner& banner, const std::vector<engine::Rect>& controls) {
+void HouseAdService::place_banner(Banner& banner, const std::vector<engine::Rect>& occupied) {
   engine::GameObject* view = banner.view.get();
   if (!view || !banner.wanted) return;
   auto* rect = view->get_component<engine::RectTransform>();
   for (BannerPosition position : fallbacks_of(banner.asked)) {
     anchor_at(*view, position);
-    if (!clear_of(rect->screen_rect(), controls)) continue;
+    if (!clear_of(rect->screen_rect(), occupied)) continue;
     view->set_active(true);
     if (!std::exchange(banner.reported, true)) report(banner.event);
     return;
@@ -360,9 +371,9 @@ void HouseAdService::update() {
     interstitial_due_ = -1.0f;
   }
   if (small_banner_.wanted || medium_banner_.wanted) {
-    const std::vector<engine::Rect> controls = control_rects();
-    place_banner(small_banner_, controls);
-    place_banner(medium_banner_, controls);
+    const std::vector<engine::Rect> occupied = occupied_rects();
+    place_banner(small_banner_, occupied);
+    place_banner(medium_banner_, occupied);
   }
   if (interstitial_pending()) {
     interstitial_due_ -= engine::Time::unscaled_delta_time();

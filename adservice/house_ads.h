@@ -6,10 +6,11 @@
 // down in real time (a rewarded video calls its reward once at the end, on the
 // main loop; closing it early forfeits the reward).
 //
-// Ads stay out of the player's way: a banner never covers a usable control of
-// the game's UI. It takes the asked position when that is clear, else the
-// nearest clear one (same edge first), else it waits unseen until one clears;
-// it is placed again every frame, as panels come and go under it. An
+// Ads stay out of the player's way: a banner never covers a control, a label,
+// a gauge or the map of the game's UI. It takes the asked position when that
+// is clear, else the nearest clear one (same edge first; the centre only when
+// asked for), else it waits unseen until one clears; it is placed again every
+// frame, as panels come and go under it. An
 // interstitial comes up only after interstitial_delay seconds of real time, so a
 // result panel it follows is read first; leaving the scene drops it.
 //
@@ -120,8 +121,9 @@ class HouseAdService : public MediationHandler {
   void show_banner(Banner& banner, BannerPosition position);
   void hide_banner(Banner& banner);
   // Puts a wanted banner at the first clear position, or out of sight when none is.
-  void place_banner(Banner& banner, const std::vector<engine::Rect>& controls);
-  std::vector<engine::Rect> control_rects() const;
+  void place_banner(Banner& banner, const std::vector<engine::Rect>& occupied);
+  // Where the game's UI has something the player must see.
+  std::vector<engine::Rect> occupied_rects() const;
   void open_interstitial();
   void start_video(FullScreen kind, float seconds, RewardUserDelegate reward);
   void end_full_screen();

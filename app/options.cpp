@@ -14,13 +14,6 @@ bool parse_int(const char* text, int& out) {
   return ec == std::errc() && *end == '\0';
 }
 
-bool parse_resolution(const char* text, int& w, int& h) {
-  const char* x = std::strchr(text, 'x');
-  if (!x) return false;
-  std::string width(text, x);
-  return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
-}
-
 struct OptionHelp {
   const char* name;
   const char* help;
@@ -50,6 +43,13 @@ constexpr OptionHelp kOptions[] = {
 };
 
 }  // namespace
+
+bool parse_resolution(const char* text, int& w, int& h) {
+  const char* x = std::strchr(text, 'x');
+  if (!x) return false;
+  std::string width(text, x);
+  return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
+}
 
 void apply_saved_settings(Options& o) {
   const engine::Settings& saved = engine::settings();

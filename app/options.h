@@ -36,6 +36,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 // Fills what the command line left open from the saved settings ("fullscreen",
 // "resolution" as WxH, "vsync"); the command line wins.
 void apply_saved_settings(Options& options);
+// "1600x900" as a width and a height, both positive.
+bool parse_resolution(const char* text, int& width, int& height);
 // One line per option, as --help prints it.
 std::string help_text();
 // The short form printed after a bad argument.

@@ -22,6 +22,7 @@
 #include "engine/platform/window.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/settings.h"
 #include "engine/ui/ui_system.h"
 
 namespace busway {
@@ -63,6 +64,20 @@ struct WindowedGame {
   }
 };
 
+// The settings panel's window settings take effect at once.
+void apply_window_setting(engine::Window& window, std::string_view key) {
+  const engine::Settings& saved = engine::settings();
+  if (key == "fullscreen") {
+    window.set_fullscreen(saved.get_bool("fullscreen", false));
+  } else if (key == "vsync") {
+    window.set_vsync(saved.get_bool("vsync", true));
+  } else if (key == "resolution") {
+    int w = 0, h = 0;
+    if (parse_resolution(saved.get_text("resolution", "").c_str(), w, h))
+      window.set_windowed_size(w, h);
+  }
+}
+
 void start_sound(bool headless) {
   engine::synth::register_clips();
   if (!headless) engine::AudioSystem::get().set_backend(engine::open_audio_backend());
@@ -94,6 +109,12 @@ int run_windowed(const Options& options) {
     return run_headless_demo(options);
   }
   start_sound(false);
+  engine::Window& window = *game->window;
+  engine::settings().set_listener(
+      [&window](std::string_view key) { apply_window_setting(window, key); });
+  struct ForgetListener {
+    ~ForgetListener() { engine::settings().set_listener(nullptr); }
+  } forget_listener;
   if (!engine::SceneManager::get().load_scene(options.start_scene)) return 1;
   std::optional<BusTrace> trace;
   if (options.trace) trace.emplace(*options.trace);

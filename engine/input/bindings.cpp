@@ -41,6 +41,12 @@ std::string_view control_name(Control control) {
   return kControlNames.at(static_cast<size_t>(control));
 }
 
+std::optional<Control> control_from_name(std::string_view name) {
+  for (size_t i = 0; i < kControlNames.size(); ++i)
+    if (kControlNames[i] == name) return static_cast<Control>(i);
+  return std::nullopt;
+}
+
 std::string_view pad_button_name(PadButton button) {
   return kPadNames.at(static_cast<size_t>(button));
 }

@@ -31,7 +31,8 @@ enum class PadButton { a, b, x, y, back, start, left_shoulder, right_shoulder, c
 inline constexpr int kControlCount = static_cast<int>(Control::count);
 inline constexpr int kPadButtonCount = static_cast<int>(PadButton::count);
 
-std::string_view control_name(Control control);      // "accelerate", "steer left", ...
+std::string_view control_name(Control control);  // "accelerate", "steer left", ...
+std::optional<Control> control_from_name(std::string_view name);
 std::string_view pad_button_name(PadButton button);  // "a", "start", "left shoulder", ...
 std::optional<PadButton> pad_button_from_name(std::string_view name);
 

@@ -58,6 +58,25 @@ bool Input::get_key_up(Key key) {
   return s && s->up;
 }
 
+std::optional<Key> Input::key_pressed() {
+  const Input* in = current();
+  if (!in) return std::nullopt;
+  for (int k = 0; k < kKeyCount; ++k)
+    if (in->keys_[static_cast<size_t>(k)].down) return static_cast<Key>(k);
+  return std::nullopt;
+}
+
+bool Input::get_pad_button_down(PadButton button) {
+  const Input* in = current();
+  return in && in->pad_[static_cast<size_t>(button)].down;
+}
+
+std::optional<PadButton> Input::pad_button_pressed() {
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (get_pad_button_down(static_cast<PadButton>(b))) return static_cast<PadButton>(b);
+  return std::nullopt;
+}
+
 bool Input::get_mouse_button(int button) {
   const Switch* s = mouse_switch(button);
   return s && s->held;
@@ -161,6 +180,10 @@ void Input::feed_key(Key key, bool down) {
   writable().pending_.push_back(KeyEvent{key, down});
   if (down) writable().last_device_ = InputDevice::keyboard;
 }
+void Input::feed_pad_button(PadButton button, bool down) {
+  writable().pending_.push_back(PadEvent{button, down});
+  if (down) writable().last_device_ = InputDevice::gamepad;
+}
 void Input::feed_mouse_button(int button, bool down) {
   writable().pending_.push_back(ButtonEvent{button, down});
   if (down) writable().last_device_ = InputDevice::pointer;
@@ -176,6 +199,7 @@ void Input::feed_touch(int finger_id, TouchPhase phase, glm::vec2 position) {
 void Input::begin_frame() {
   for (Switch& s : keys_) s.clear_edges();
   for (Switch& s : mouse_) s.clear_edges();
+  for (Switch& s : pad_) s.clear_edges();
   mouse_delta_ = glm::vec2(0.0f);
   pointer_events_.clear();
   age_touches();
@@ -187,6 +211,10 @@ void Input::begin_frame() {
 
 void Input::apply(const KeyEvent& e) {
   if (Switch* s = at(keys_, static_cast<int>(e.key))) s->set(e.down);
+}
+
+void Input::apply(const PadEvent& e) {
+  if (Switch* s = at(pad_, static_cast<int>(e.button))) s->set(e.down);
 }
 
 void Input::apply(const ButtonEvent& e) {

@@ -17,12 +17,14 @@
 // Input::set_* or feed_* call outside a frame does).
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/frame/engine.h"
 #include "engine/input/action.h"
+#include "engine/input/bindings.h"
 #include "engine/input/key.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/touch.h"
@@ -43,6 +45,10 @@ class Input : public System {
   static bool get_key(Key key);
   static bool get_key_down(Key key);
   static bool get_key_up(Key key);
+  // A key that went down as this frame began (the first in key order), for rebinding.
+  static std::optional<Key> key_pressed();
+  static bool get_pad_button_down(PadButton button);
+  static std::optional<PadButton> pad_button_pressed();
 
   static bool get_mouse_button(int button);
   static bool get_mouse_button_down(int button);
@@ -75,6 +81,7 @@ class Input : public System {
   static void set_cursor_lock(CursorLock lock);
 
   static void feed_key(Key key, bool down);
+  static void feed_pad_button(PadButton button, bool down);
   static void feed_mouse_button(int button, bool down);
   static void feed_mouse_motion(glm::vec2 position);
   static void feed_touch(int finger_id, TouchPhase phase, glm::vec2 position);
@@ -91,6 +98,10 @@ class Input : public System {
     int button;
     bool down;
   };
+  struct PadEvent {
+    PadButton button;
+    bool down;
+  };
   struct MotionEvent {
     glm::vec2 position;
   };
@@ -99,7 +110,7 @@ class Input : public System {
     TouchPhase phase;
     glm::vec2 position;
   };
-  using Event = std::variant<KeyEvent, ButtonEvent, MotionEvent, TouchEvent>;
+  using Event = std::variant<KeyEvent, ButtonEvent, PadEvent, MotionEvent, TouchEvent>;
 
   // A held flag with the two edges of the current frame.
   struct Switch {
@@ -118,6 +129,7 @@ class Input : public System {
 
   void apply(const KeyEvent& e);
   void apply(const ButtonEvent& e);
+  void apply(const PadEvent& e);
   void apply(const MotionEvent& e);
   void apply(const TouchEvent& e);
   float action_value(Action action) const;
@@ -127,6 +139,7 @@ class Input : public System {
   std::vector<Event> pending_;
   std::array<Switch, kKeyCount> keys_;
   std::array<Switch, kMouseButtonCount> mouse_;
+  std::array<Switch, kPadButtonCount> pad_;
   glm::vec2 mouse_position_{0.0f};
   glm::vec2 mouse_delta_{0.0f};
   bool has_mouse_position_ = false;

@@ -197,6 +197,7 @@ void SdlInput::handle_controller_axis(const SDL_ControllerAxisEvent& axis) {
 
 void SdlInput::handle_controller_button(const SDL_ControllerButtonEvent& button) {
   const auto pad = pad_button_of(static_cast<SDL_GameControllerButton>(button.button));
+  if (pad) Input::feed_pad_button(*pad, button.state == SDL_PRESSED);
   const auto control = pad ? bindings().control_of(*pad) : std::nullopt;
   const auto action = control ? action_of(*control) : std::nullopt;
   if (action)

@@ -55,14 +55,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     height = desktop.h;
   }
   std::unique_ptr<Window> w(new Window());
+  w->fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  w->windowed_width_ = std::max(options.width, 1);
+  w->windowed_height_ = std::max(options.height, 1);
   w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!w->window_) return fail(sdl_error("no window"));
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail(sdl_error("no OpenGL 3.3 core context"));
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
-  // Under Xvfb and offscreen there is no vsync; the frame limiter takes over.
-  w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+  w->set_vsync(options.vsync);
   w->update_size();
   w->last_frame_ = SDL_GetPerformanceCounter();
   return w;
@@ -72,6 +73,40 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::set_vsync(bool vsync) {
+  // Under Xvfb and offscreen there is no vsync; the frame limiter takes over.
+  vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
+void Window::set_fullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  fullscreen_ = fullscreen;
+  SDL_DisplayMode desktop{};
+  if (fullscreen && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+    // Sized by hand as well, for desktops without a window manager to do it.
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, 0, 0);
+    SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  update_size();
+}
+
+void Window::set_windowed_size(int width, int height) {
+  windowed_width_ = std::max(width, 1);
+  windowed_height_ = std::max(height, 1);
+  if (fullscreen_) return;
+  SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  update_size();
 }
 
 void Window::update_size() {

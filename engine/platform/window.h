@@ -46,6 +46,13 @@ class Window {
   // False once the game should end.
   bool run_frame();
 
+  // Changes while the game runs (the settings panel): borderless full screen at
+  // the desktop's size or back to a window of the last windowed size; a new
+  // windowed size; vsync on or off (off where the driver cannot).
+  void set_fullscreen(bool fullscreen);
+  void set_windowed_size(int width, int height);
+  void set_vsync(bool vsync);
+
   int width() const { return width_; }  // drawable size in pixels
   int height() const { return height_; }
   bool vsync() const { return vsync_; }
@@ -59,6 +66,9 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool vsync_ = false;
+  bool fullscreen_ = false;
+  int windowed_width_ = 1280;
+  int windowed_height_ = 720;
   bool closed_ = false;
   int width_ = 0;
   int height_ = 0;

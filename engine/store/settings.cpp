@@ -51,6 +51,11 @@ void Settings::open(const std::filesystem::path& dir) {
 void Settings::reset() {
   values_.clear();
   file_.clear();
+  listener_ = nullptr;
+}
+
+void Settings::set_listener(std::function<void(std::string_view key)> listener) {
+  listener_ = std::move(listener);
 }
 
 bool Settings::get_bool(std::string_view key, bool fallback) const {
@@ -86,6 +91,7 @@ void Settings::set(std::string_view key, Value value) {
   if (it != values_.end() && it->second == value) return;
   values_.insert_or_assign(std::string(key), std::move(value));
   save();
+  if (listener_) listener_(key);
 }
 
 void Settings::save() const {

@@ -6,6 +6,7 @@
 // file and renaming it over the old one, so a crash never leaves half a file.
 // Used from the game thread only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,12 +33,16 @@ class Settings {
 
   std::filesystem::path file() const { return file_; }
 
+  // Told the key of every change, after it is saved (the window applies its own at once).
+  void set_listener(std::function<void(std::string_view key)> listener);
+
  private:
   void set(std::string_view key, Value value);
   void save() const;
 
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path file_;
+  std::function<void(std::string_view key)> listener_;
 };
 
 // The one settings object of the game.

@@ -255,23 +255,42 @@ TEST_F(HouseAdsOverControlsTest, ABannerMovesAlongItsEdgeOffAControlAndBackWhenI
 }
 
 TEST_F(HouseAdsOverControlsTest, ABannerWithNoClearPlaceWaitsUnseen) {
-  // Full-width bars along both edges and a block in the middle leave no room.
-  button_at({0.5f, 0.0f}, {1280.0f, 80.0f});
-  button_at({0.5f, 1.0f}, {1280.0f, 80.0f});
-  engine::GameObject& middle = button_at({0.5f, 0.5f}, {200.0f, 200.0f});
+  // Full-width bars along both edges leave only the middle of the screen, the road ahead.
+  engine::GameObject& bottom = button_at({0.5f, 0.0f}, {1280.0f, 80.0f});
+  engine::GameObject& top = button_at({0.5f, 1.0f}, {1280.0f, 80.0f});
+  bottom.get_component<engine::Button>()->interactable = false;  // a gauge counts all the same
   LogWatch log;
   ads_->ShowSmallBanner(BannerPosition::Top);
   EXPECT_FALSE(ads_->small_banner_shown());
-  EXPECT_FALSE(log.has("house_small_banner_shown"));
+  EXPECT_FALSE(log.has("event Is:: house_small_banner_shown"));
 
-  middle.get_component<engine::Button>()->interactable = false;
+  top.set_active(false);
   frames(1);
-  EXPECT_TRUE(ads_->small_banner_shown()) << "a control that cannot be used is no obstacle";
-  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 0.5f));
+  EXPECT_TRUE(ads_->small_banner_shown());
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 1.0f));
+  EXPECT_TRUE(log.has("event Is:: house_small_banner_shown"));
   ads_->hideSmallBanner();
-  middle.get_component<engine::Button>()->interactable = true;
+  top.set_active(true);
   frames(1);
   EXPECT_FALSE(ads_->small_banner_shown()) << "hidden stays hidden";
+
+  ads_->ShowSmallBanner(BannerPosition::Center);
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 0.5f)) << "the middle, when asked for";
+}
+
+TEST_F(HouseAdsOverControlsTest, ABackdropOrAnEmptyLabelIsNoObstacle) {
+  engine::GameObject& dim = engine::create_ui_element(
+      *canvas_, "Dim", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {}});
+  dim.add_component<engine::Image>().colour = {0.0f, 0.0f, 0.0f, 0.7f};
+  engine::GameObject& status = engine::create_ui_element(
+      *canvas_, "Status", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {500.0f, 60.0f}});
+  engine::Text& line = status.add_component<engine::Text>();
+  ads_->ShowSmallBanner(BannerPosition::Top);
+  EXPECT_EQ(banner_anchor(), glm::vec2(0.5f, 1.0f));
+  line.text = "Key h is taken";
+  frames(1);
+  EXPECT_NE(banner_anchor(), glm::vec2(0.5f, 1.0f)) << "a line to read moves it on";
+  EXPECT_FALSE(banner_rect().overlaps(rect_of(status)));
 }
 
 TEST_F(HouseAdsTest, DestroyingTheServiceMidAdReleasesTheGame) {
