@@ -172,7 +172,7 @@ class Course(Layout):
             ids.append(jet_id)
             group.append(obj("Nozzle", (x, height, z), children=[
                 shape("Pipe", (0, 0.25, 0), env.cylinder(0.6, 0.5, 10), mat((0.25, 0.25, 0.28)))]))
-            group.append(obj("FireJet", (x, height, z), id=jet_id, active=False, tag="stunt_fail",
+            group.append(obj("FireJet%d" % k, (x, height, z), id=jet_id, active=False, tag="stunt_fail",
                              components=[trigger((2.2, 5, 2.2), (0, 2.5, 0))],
                              children=[shape("Flame", (0, 1.6, 0), env.cone(1.0, 3.2, 8), unlit(FLAME)),
                                        shape("Core", (0, 1.2, 0), env.cone(0.5, 2.4, 6),
