@@ -1,5 +1,6 @@
 #include "adservice/MediationHandler.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/frame/engine.h"
@@ -50,7 +51,10 @@ namespace engine {
 
 void FieldCodec<BannerPosition>::load(BannerPosition& v, const nlohmann::json& j, LoadContext&) {
   std::optional<BannerPosition> position;
-  if (j.is_number_integer()) position = banner_position_from_code(j.get<int>());
+  // Read wide, so that a huge number cannot wrap round to a valid code.
+  if (j.is_number_integer() && j.get<std::int64_t>() >= 0 &&
+      j.get<std::int64_t>() < kBannerPositionCount)
+    position = banner_position_from_code(static_cast<int>(j.get<std::int64_t>()));
   if (!position) LoadContext::fail("expected a banner position code 0 to 6, found " + json_kind(j));
   v = *position;
 }

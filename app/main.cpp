@@ -1,8 +1,12 @@
 // busway: the game in a window, or headless for demo runs and QA scripts.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/content_location.h"
+#include "app/data_dir.h"
 #include "app/options.h"
 #include "app/qa_script.h"
 #include "app/run_modes.h"
@@ -18,11 +22,23 @@ namespace {
 
 std::filesystem::path prepare_data_dir(const busway::Options& options) {
   std::filesystem::path dir = options.data_dir.value_or(engine::Store::default_dir());
-  if (options.fresh_data) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  if (options.fresh_data) busway::remove_game_data(dir);
   return dir;
+}
+
+// The files the command line asks the game to write; a run whose log or trace
+// would silently go nowhere stops before it starts.
+bool output_files_writable(const busway::Options& options) {
+  auto refuse = [](const char* what, const std::filesystem::path& file) {
+    std::cerr << "busway: cannot write the " << what << " " << file << ": " << std::strerror(errno)
+              << "\n";
+    return false;
+  };
+  if (options.log_file && !engine::set_log_file(*options.log_file))
+    return refuse("log file", *options.log_file);
+  if (options.trace && !std::ofstream(*options.trace, std::ios::app))
+    return refuse("trace file", *options.trace);
+  return true;
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
   const bool demo = options->headless && !options->script && !options->screenshot;
   engine::set_terminal_level(options->verbose || demo ? engine::LogLevel::info
                                                       : engine::LogLevel::warning);
-  if (options->log_file) engine::set_log_file(*options->log_file);
+  if (!output_files_writable(*options)) return 2;
   std::string tried;
   const auto content = busway::find_content_dir(options->content_dir, tried);
   if (!content) {

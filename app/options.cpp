@@ -29,7 +29,7 @@ constexpr OptionHelp kOptions[] = {
     {"--fullscreen", "open full screen"},
     {"--resolution WxH", "window or screen size, such as 1600x900 (default 1280x720)"},
     {"--data-dir DIR", "where progress and events live (default $XDG_DATA_HOME/busway)"},
-    {"--fresh-data", "start from an empty data directory (removes the game's own files there)"},
+    {"--fresh-data", "start with no progress or settings (removes only the game's own files)"},
     {"--content-dir DIR", "where the scenes and prefabs are (also BUSWAY_CONTENT_DIR)"},
     {"--log FILE", "append every diagnostic line to FILE"},
     {"--verbose", "show the game's diagnostic lines on the terminal, not only warnings"},

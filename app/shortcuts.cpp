@@ -10,11 +10,11 @@ void apply_shortcuts() {
   if (!engine::Input::get_action_down(engine::Action::pause)) return;
   Game_Manager* level = Game_Manager::instance.get();
   if (!level || !level->alive() || !level->is_active_and_enabled()) return;
-  // The countdown flag is also set by scripted moments, so the pause screens decide.
+  // The countdown flag is also set by scripted moments, so the pause screen decides.
   auto shown = [](const engine::Ref<engine::GameObject>& o) {
     return o && o->active_in_hierarchy();
   };
-  if (shown(level->pause_panel) || shown(level->pause_loading))
+  if (shown(level->pause_panel))
     level->resume_();
   else
     level->level_pause();

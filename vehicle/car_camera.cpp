@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/reflect/registry.h"
 #include "engine/store/settings.h"
 #include "engine/time/clock.h"
@@ -60,7 +59,6 @@ bool CarCamera::find_target() {
 }
 
 void CarCamera::late_update() {
-  if (engine::Input::get_action_down(engine::Action::camera)) next_view();
   if (!find_target()) return;
   if (!placed_) return snap();
   const float dt = engine::Time::delta_time();

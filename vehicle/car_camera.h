@@ -6,8 +6,8 @@
 // updates it glides to its place behind and above the target and looks at it.
 //
 // Game code raises or lowers `height` and switches the component off while a
-// scripted camera takes over; switched on again, it glides back. The camera
-// action steps through `view_scales`, pulling the chase out and back in.
+// scripted camera takes over; switched on again, it glides back. next_view
+// steps through `view_scales`, pulling the chase out and back in.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>

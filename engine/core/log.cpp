@@ -43,8 +43,9 @@ const std::vector<std::string>& logged_lines() {
   return sinks().lines;
 }
 
-void set_log_file(const std::filesystem::path& path) {
+bool set_log_file(const std::filesystem::path& path) {
   sinks().file.open(path, std::ios::app);
+  return sinks().file.is_open();
 }
 
 void set_log_to_stderr(bool enabled) {

@@ -18,7 +18,8 @@ void log_error(std::string_view message);
 
 // Every log_line written since the process started (QA expectations read it).
 const std::vector<std::string>& logged_lines();
-void set_log_file(const std::filesystem::path& path);
+// Appends to path from now on; false when it cannot be opened for writing.
+bool set_log_file(const std::filesystem::path& path);
 void set_log_to_stderr(bool enabled);
 // Lines below this level stay off the terminal (they still reach the log file).
 void set_terminal_level(LogLevel level);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include "engine/reflect/registry.h"
@@ -48,14 +50,32 @@ Component* named_component(const GameObject& object, const std::string& id,
   return c;
 }
 
-void FieldCodec<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
-  if (j.is_number_integer()) {
-    v = j.get<int>();
+int json_int(const nlohmann::json& j) {
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  const auto out_of_range = [&j] {
+    LoadContext::fail("expected an integer from " +
+                      std::to_string(std::numeric_limits<int>::min()) + " to " +
+                      std::to_string(std::numeric_limits<int>::max()) + ", found " + j.dump());
+  };
+  // Compared as doubles, which hold every int exactly; the unsigned case cannot be negative.
+  double n = 0.0;
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(kHighest)) out_of_range();
+    n = static_cast<double>(j.get<std::uint64_t>());
+  } else if (j.is_number_integer()) {
+    n = static_cast<double>(j.get<std::int64_t>());
   } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-    v = static_cast<int>(j.get<double>());
+    n = j.get<double>();
   } else {
     LoadContext::fail("expected an integer, found " + json_kind(j));
   }
+  if (n < kLowest || n > kHighest) out_of_range();
+  return static_cast<int>(n);
+}
+
+void FieldCodec<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
+  v = json_int(j);
 }
 std::string FieldCodec<int>::to_text(int v) {
   return std::to_string(v);
@@ -69,9 +89,16 @@ bool FieldCodec<int>::from_text(int& v, std::string_view s) {
   return true;
 }
 
-void FieldCodec<float>::load(float& v, const nlohmann::json& j, LoadContext&) {
+float json_float(const nlohmann::json& j) {
   if (!j.is_number()) LoadContext::fail("expected a number, found " + json_kind(j));
-  v = j.get<float>();
+  const double n = j.get<double>();
+  if (!(std::fabs(n) <= std::numeric_limits<float>::max()))
+    LoadContext::fail("number " + j.dump() + " is out of range");
+  return static_cast<float>(n);
+}
+
+void FieldCodec<float>::load(float& v, const nlohmann::json& j, LoadContext&) {
+  v = json_float(j);
 }
 std::string FieldCodec<float>::to_text(float v) {
   std::ostringstream out;
@@ -82,7 +109,7 @@ bool FieldCodec<float>::from_text(float& v, std::string_view s) {
   std::string text(s);
   char* end = nullptr;
   float parsed = std::strtof(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size()) return false;
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(parsed)) return false;
   v = parsed;
   return true;
 }

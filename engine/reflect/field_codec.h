@@ -41,6 +41,11 @@ Component* named_component(const GameObject& object, const std::string& id,
 template <class V>
 struct FieldCodec;
 
+// A JSON number that fits a float, or a whole number that fits an int; both
+// throw DataError for anything else.
+float json_float(const nlohmann::json& j);
+int json_int(const nlohmann::json& j);
+
 template <class V>
 concept TextCodec = requires(V& v, std::string_view s) {
   { FieldCodec<V>::to_text(v) } -> std::convertible_to<std::string>;
@@ -87,7 +92,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number())
         LoadContext::fail("expected a number in the array, found " + json_kind(j[i]));
-      v[i] = j[i].get<float>();
+      v[i] = json_float(j[i]);
     }
   }
 };

@@ -94,7 +94,11 @@ class ShapeParams {
     if (!j_.contains(key)) return fallback;
     if (!j_[key].is_number())
       LoadContext::fail(std::string(key) + ": expected a number, found " + json_kind(j_[key]));
-    return j_[key].get<float>();
+    try {
+      return json_float(j_[key]);
+    } catch (const DataError& e) {
+      LoadContext::fail(std::string(key) + ": " + e.what());
+    }
   }
   int count(const char* key, int fallback) {
     const float v = number(key, static_cast<float>(fallback));

@@ -65,6 +65,8 @@ Mesh box(glm::vec3 size = glm::vec3(1.0f));
 Mesh cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
 // In the XZ plane facing up, subdivided into cells x cells quads.
 Mesh plane(glm::vec2 size = glm::vec2(10.0f), int cells = 1);
+// In the XZ plane facing up, seen from above only (map pins).
+Mesh disc(float radius = 0.5f, int segments = 24);
 Mesh sphere(float radius = 0.5f, int rings = 12, int segments = 24);
 // Along Y, total height including the round ends.
 Mesh capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);

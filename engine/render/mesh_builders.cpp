@@ -107,6 +107,13 @@ Mesh cylinder(float radius, float height, int segments) {
   return m;
 }
 
+Mesh disc(float radius, int segments) {
+  Mesh m;
+  m.name = "disc";
+  add_disc(m, radius, 0.0f, true, segments);
+  return m;
+}
+
 Mesh plane(glm::vec2 size, int cells) {
   Mesh m;
   m.name = "plane";

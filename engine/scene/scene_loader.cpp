@@ -29,12 +29,30 @@ std::string text_or(const json& entry, const char* key, const std::string& fallb
              : fallback;
 }
 
+// Deeper files would take the loader's recursion past the end of its stack;
+// real scenes stay below a dozen levels.
+constexpr int kMaxJsonDepth = 256;
+constexpr int kMaxObjectDepth = 100;
+
 json read_json_file(const std::filesystem::path& file) {
+  std::error_code error;
+  // A directory or a pipe is no scene file, and reading a pipe could wait forever.
+  if (!std::filesystem::is_regular_file(file, error)) {
+    const bool missing = !std::filesystem::exists(file, error);
+    throw SceneLoadError(file.string() + (missing ? ": file not found" : ": not a file"));
+  }
   std::ifstream in(file);
-  if (!in) throw SceneLoadError(file.string() + ": file not found");
+  if (!in) throw SceneLoadError(file.string() + ": cannot be read");
+  const json::parser_callback_t limit_depth = [&file](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxJsonDepth)
+      throw SceneLoadError(file.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels");
+    return true;
+  };
   try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
+    return json::parse(in, limit_depth);
+  } catch (const json::exception& e) {
+    // Also numbers too large for a double, which the parser reports as out of range.
     throw SceneLoadError(file.string() + ": not valid JSON: " + e.what());
   }
 }
@@ -47,6 +65,9 @@ void collect_prefabs_of(const json& entry, std::map<std::string, json>& prefabs,
   if (!entry.is_object()) return;
   if (entry.contains("prefab") && entry["prefab"].is_string()) {
     std::string path = entry["prefab"].get<std::string>();
+    if (path.empty())
+      throw SceneLoadError(file.string() + ": object '" + text_or(entry, "id", path) +
+                           "': prefab: expected a file path, found empty text");
     if (!prefabs.contains(path)) {
       json prefab;
       try {
@@ -128,6 +149,10 @@ class Builder : public LoadContext {
                      const std::string& file, const std::string& parent_path,
                      bool prefab_root = false) {
     if (!entry.is_object()) fail_in(file, "expected an object, found " + json_kind(entry));
+    const DepthGuard guard(depth_);
+    if (depth_ > kMaxObjectDepth)
+      error(file, text_or(entry, "id", text_or(entry, "name", "GameObject")), "children",
+            "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (entry.contains("prefab"))
       return create_prefab_instance(entry, parent, scopes, file, parent_path);
     std::string name = read_text(entry, "name", "GameObject", file, text_or(entry, "id", ""));
@@ -182,6 +207,14 @@ class Builder : public LoadContext {
   struct IdEntry {
     GameObject* object;  // nullptr: several objects share this name path
     bool named;
+  };
+  // Counts the objects being built, one inside the other, prefab contents included.
+  struct DepthGuard {
+    explicit DepthGuard(int& depth) : count(++depth) {}
+    ~DepthGuard() { --count; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int& count;
   };
 
   // Errors inside a prefab also name the instance that brought it in (context_).
@@ -385,6 +418,7 @@ class Builder : public LoadContext {
   std::string resolving_scope_;
   std::string context_;
   int instance_count_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

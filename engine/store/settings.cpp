@@ -29,8 +29,14 @@ bool read_value(const json& in, Settings::Value& out) {
 void Settings::open(const std::filesystem::path& dir) {
   values_.clear();
   file_ = dir / "settings.json";
-  std::error_code missing;
-  if (!std::filesystem::exists(file_, missing)) return;
+  std::error_code error;
+  const auto type = std::filesystem::status(file_, error).type();
+  if (type == std::filesystem::file_type::not_found) return;
+  // Reading a pipe would wait forever.
+  if (type != std::filesystem::file_type::regular) {
+    warn(file_.string() + ": not a file; using the default settings");
+    return;
+  }
   std::ifstream in(file_);
   std::stringstream text;
   text << in.rdbuf();

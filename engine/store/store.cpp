@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -49,11 +50,17 @@ constexpr const char* kScans[] = {"SELECT key, value FROM ints ORDER BY key",
                                   "SELECT key, value FROM ints ORDER BY key DESC"};
 
 // Whatever could be read from an existing database, and why it cannot be used
-// as it is (empty when it is sound).
+// as it is (empty when it is sound). Only a file SQLite itself finds corrupt is
+// damaged; any other failure (a full disk, no permission) leaves it as it is.
 struct Probe {
   Store::Values values;
   std::string problem;
+  bool damaged = false;
 };
+
+bool is_damage(int rc) {
+  return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
 
 Db open_connection(const fs::path& path, int flags, std::string& problem) {
   sqlite3* raw = nullptr;
@@ -82,17 +89,25 @@ int clamp_to_int(sqlite3_int64 value) {
                                                     std::numeric_limits<int>::max()));
 }
 
-// An empty problem means the file passed SQLite's own consistency check.
-std::string quick_check(sqlite3* db) {
+// An empty problem means the file passed SQLite's own consistency check; a
+// report of damage sets damaged.
+std::string quick_check(sqlite3* db, bool& damaged) {
   Statement check = prepare(db, "PRAGMA quick_check");
-  if (!check) return sqlite3_errmsg(db);
+  if (!check) {
+    damaged = is_damage(sqlite3_extended_errcode(db));
+    return sqlite3_errmsg(db);
+  }
   std::string problem;
   int rc;
   while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
     const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (line && std::strcmp(line, "ok") != 0 && problem.empty()) problem = line;
   }
-  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) {
+    damaged = is_damage(sqlite3_extended_errcode(db));
+    return sqlite3_errmsg(db);
+  }
+  damaged = !problem.empty();
   return problem;
 }
 
@@ -104,7 +119,8 @@ bool has_table(sqlite3* db, std::string& problem) {
   return rc == SQLITE_ROW;
 }
 
-void read_rows(sqlite3* db, const char* sql, Store::Values& values, std::string& problem) {
+void read_rows(sqlite3* db, const char* sql, Store::Values& values, std::string& problem,
+               bool* damaged = nullptr) {
   Statement scan = prepare(db, sql);
   int rc = scan ? SQLITE_ROW : SQLITE_ERROR;
   while (scan && (rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
@@ -113,7 +129,10 @@ void read_rows(sqlite3* db, const char* sql, Store::Values& values, std::string&
     values.try_emplace(std::string(text ? text : "", text ? size : 0),
                        clamp_to_int(sqlite3_column_int64(scan.get(), 1)));
   }
-  if (rc != SQLITE_DONE && problem.empty()) problem = sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE && problem.empty()) {
+    problem = sqlite3_errmsg(db);
+    if (damaged) *damaged = is_damage(sqlite3_extended_errcode(db));
+  }
 }
 
 std::string read_file(const fs::path& path) {
@@ -157,18 +176,68 @@ Store::Values salvage_rows(const fs::path& path) {
   return values;
 }
 
-// Loads an existing database without changing a byte of it, so a damaged file
-// can still be moved aside exactly as it was found.
-Probe probe_database(const fs::path& path) {
-  Probe probe;
-  if (Db db = open_connection(path, SQLITE_OPEN_READONLY, probe.problem)) {
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    probe.problem = quick_check(db.get());
-    if (probe.problem.empty() && has_table(db.get(), probe.problem)) {
-      read_rows(db.get(), kScans[0], probe.values, probe.problem);
+fs::path with_suffix(fs::path path, const std::string& suffix) {
+  return path += suffix;
+}
+
+// "file:" and the path, with the characters a URI gives a meaning escaped.
+std::string file_uri(const fs::path& path) {
+  std::string uri = "file:";
+  for (const char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
     }
   }
-  if (!probe.problem.empty()) probe.values = salvage_rows(path);
+  return uri;
+}
+
+bool has_hot_journal(const fs::path& path) {
+  std::error_code error;
+  const auto size = fs::file_size(with_suffix(path, "-journal"), error);
+  return !error && size > 0;
+}
+
+// The rows of a sound database that cannot be opened for writing (a read-only
+// folder, a full disk). Without its shared-memory file SQLite can still read the
+// main file on its own; writes still in its write-ahead log then do not show
+// this run. A file beside a rollback journal may hold writes that were never
+// committed, so it is read only the usual way.
+Store::Values read_only_rows(const fs::path& path) {
+  Store::Values values;
+  const std::string uri = file_uri(path);
+  std::vector<std::string> names = {uri};
+  if (!has_hot_journal(path)) names.push_back(uri + "?immutable=1");
+  for (const std::string& name : names) {
+    std::string problem;
+    Db db = open_connection(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
+    if (db && has_table(db.get(), problem)) read_rows(db.get(), kScans[0], values, problem);
+    if (db && problem.empty()) return values;
+    values.clear();
+  }
+  return values;
+}
+
+// Reads an existing database through SQLite's usual locking, so that a journal
+// left by a crash is rolled back first, and without checkpointing on close, so
+// that a damaged file can still be moved aside as it was found.
+Probe probe_database(const fs::path& path) {
+  Probe probe;
+  if (Db db = open_connection(path, SQLITE_OPEN_READWRITE, probe.problem)) {
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    probe.problem = quick_check(db.get(), probe.damaged);
+    if (probe.problem.empty() && has_table(db.get(), probe.problem)) {
+      read_rows(db.get(), kScans[0], probe.values, probe.problem, &probe.damaged);
+    }
+  }
+  if (probe.damaged) {
+    probe.values = salvage_rows(path);
+  } else if (!probe.problem.empty()) {
+    probe.values = read_only_rows(path);
+  }
   return probe;
 }
 
@@ -192,10 +261,6 @@ int rename_no_replace(const fs::path& from, const fs::path& to) {
   // The file system cannot refuse atomically; nothing else races us for this name.
   if (fs::symlink_status(to).type() != fs::file_type::not_found) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-fs::path with_suffix(fs::path path, const std::string& suffix) {
-  return path += suffix;
 }
 
 // A journal left beside the new database would be replayed into it, so the
@@ -237,17 +302,34 @@ std::optional<fs::path> move_aside(const fs::path& path, std::string& problem) {
 bool Store::open(const fs::path& dir) {
   close();
   values_.clear();
-  if (const std::string problem = check_directory(dir); !problem.empty()) {
-    warn("cannot save progress in " + dir.string() + " (" + problem +
-         "); progress is kept in memory only");
-    return false;
-  }
   const fs::path path = dir / kFileName;
   std::error_code error;
-  Probe probe = fs::exists(fs::symlink_status(path, error)) ? probe_database(path) : Probe{};
+  const fs::file_type type = fs::status(path, error).type();
+  // Opening a pipe would wait forever, and a folder is nothing to move aside.
+  if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+    warn(path.string() + " is not a file; progress is kept in memory only");
+    return false;
+  }
+  const bool exists = type == fs::file_type::regular;
+  if (const std::string problem = check_directory(dir); !problem.empty()) {
+    std::string read;
+    if (exists) {
+      values_ = read_only_rows(path);
+      read = "read " + std::to_string(values_.size()) + " value(s) from " + path.string() + ", ";
+    }
+    warn("cannot save progress in " + dir.string() + " (" + problem + "); " + read +
+         "progress is kept in memory only");
+    return false;
+  }
+  Probe probe = exists ? probe_database(path) : Probe{};
   values_ = std::move(probe.values);
-  const bool damaged = !probe.problem.empty();
-  if (damaged) {
+  if (!probe.problem.empty() && !probe.damaged) {
+    warn("cannot use progress database " + path.string() + " (" + probe.problem + "); read " +
+         std::to_string(values_.size()) +
+         " value(s) from it and left it as it is; progress is kept in memory only");
+    return false;
+  }
+  if (probe.damaged) {
     std::string move_problem;
     const std::optional<fs::path> aside = move_aside(path, move_problem);
     if (!aside) {
@@ -260,7 +342,7 @@ bool Store::open(const fs::path& dir) {
          "); moved it to " + aside->string() + " and started a new one with " +
          std::to_string(values_.size()) + " recovered value(s)");
   }
-  return attach(path, damaged);
+  return attach(path, probe.damaged);
 }
 
 // Opens the working connection, writing the values in memory to it when the

@@ -38,10 +38,12 @@ class Store {
   ~Store() = default;
 
   // Opens (creating when missing) <dir>/progress.db and replaces the values in
-  // memory with its rows. A damaged database is moved aside, never overwriting
-  // a file, and the rows that could still be read carry over into a new one.
-  // Returns false when the directory cannot be created or written; the store
-  // then keeps working in memory only.
+  // memory with its rows. A database SQLite finds corrupt is moved aside, never
+  // overwriting a file, and the rows that could still be read carry over into a
+  // new one. Any other failure (a full disk, a read-only folder, something that
+  // is not a file) leaves the file as it is, reads what it can from it and
+  // returns false, said once as a warning; the store then keeps working in
+  // memory only and saves nothing this run.
   bool open(const std::filesystem::path& dir);
   // Lets go of the database; the values stay readable and writable in memory.
   void close();

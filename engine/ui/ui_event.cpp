@@ -53,8 +53,8 @@ std::string read_text(const nlohmann::json& entry, const char* key) {
 MethodArg read_arg(const nlohmann::json& j) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) return json_int(j);
+  if (j.is_number()) return json_float(j);
   if (j.is_string()) return j.get<std::string>();
   LoadContext::fail("\"arg\": expected a number, true/false or text, found " + json_kind(j));
 }

@@ -1,13 +1,15 @@
 // The rules of this game that its packages follow, installed before any scene runs:
-// which presses click, how the chase camera fits the driven bus, and what the ad
-// service holds and reports.
+// which presses click, how the chase camera fits the driven bus, which bus the
+// minimap follows, and what the ad service holds and reports.
 #include "adservice/MediationHandler.h"
 #include "adservice/house_ads.h"
 #include "engine/core/ref.h"
 #include "game/ads/Constant.h"
 #include "game/ads/Constantss.h"
+#include "game/frontend/Bus_selection.h"
 #include "game/frontend/mode_selection.h"
 #include "game/level/collision_manager.h"
+#include "mapview/map_view.h"
 #include "vehicle/car_camera.h"
 #include "vehicle/drive_controls.h"
 
@@ -28,6 +30,7 @@ void install_package_hooks() {
   vehicle::DriveButton::set_click_sound_rule(
       [] { return mode_selection::selected_mode() != kParkingMode; });
   vehicle::CarCamera::set_set_up(fit_camera_to_bus);
+  mapview::MapView::selected_bus() = [] { return Bus_selection::counter; };
   MediationHandler::set_turn_flag(Constantss::showInterstitial);
   adservice::set_house_ad_hooks({
       .ads_on = [] { return Constantss::adsRemoteConfigStatus == "1"; },

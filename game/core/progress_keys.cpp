@@ -1,6 +1,7 @@
 #include "game/core/progress_keys.h"
 
 #include <array>
+#include <limits>
 
 #include "engine/store/store.h"
 
@@ -28,7 +29,13 @@ void write_pref(const std::string& key, int value) {
 }
 
 void add_to_pref(const std::string& key, int amount) {
-  write_pref(key, read_pref(key) + amount);
+  write_pref(key, saturating_add(read_pref(key), amount));
+}
+
+int saturating_add(int value, int amount) {
+  int sum = 0;
+  if (!__builtin_add_overflow(value, amount, &sum)) return sum;
+  return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 }  // namespace game

@@ -13,7 +13,9 @@ std::string vehicle_key(int bus_index);
 
 int read_pref(const std::string& key);
 void write_pref(const std::string& key, int value);
-// Read, then write the sum, at the moment of the event.
+// Read, then write the sum, at the moment of the event. A balance stops at the
+// ends of int rather than wrapping round.
 void add_to_pref(const std::string& key, int amount);
+int saturating_add(int value, int amount);
 
 }  // namespace game

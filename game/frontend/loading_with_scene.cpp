@@ -1,6 +1,7 @@
 #include "game/frontend/loading_with_scene.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr float kReadyProgress = 0.9f;
 constexpr double kPanelSeconds = 4.0;
 constexpr float kPanelFillPerSecond = 0.13f;
+constexpr int kMenuScene = 1;  // build index of the menu
 
 }  // namespace
 
@@ -46,6 +48,16 @@ engine::Routine loading_with_scene::loading_scene() {
     if (progress >= kReadyProgress) scene_load_->allow_scene_activation = true;
     co_await engine::next_frame();
   }
+  if (scene_load_->failed()) give_up_loading();
+}
+
+// The scene manager has said why the scene could not load; the player goes
+// back to the menu, or, when that is what failed, to the screen under this panel.
+void loading_with_scene::give_up_loading() {
+  engine::warn("scene " + std::to_string(scene_number) + " could not be loaded; back to " +
+               (scene_number == kMenuScene ? "the screen before" : "the menu"));
+  if (scene_number != kMenuScene && engine::SceneManager::get().load_scene(kMenuScene)) return;
+  game_object()->set_active(false);
 }
 
 engine::Routine loading_with_scene::opening_panel() {

@@ -2,7 +2,8 @@
 // A loading panel. Activating it is all a caller does: in scene mode it loads
 // scene_number in the background behind a progress slider and lets the new
 // scene switch in once it is ready; in panel mode it fills the slider for 4 s
-// and then opens panel_on in its place.
+// and then opens panel_on in its place. A scene that cannot be loaded sends the
+// player back to the menu.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -31,6 +32,7 @@ class loading_with_scene : public engine::Component {
 
  private:
   engine::Slider* slider() const;
+  void give_up_loading();
 
   std::shared_ptr<engine::AsyncSceneLoad> scene_load_;
 };

@@ -51,6 +51,7 @@ engine::GameObject* Game_Manager::driven_bus() const {
 
 void Game_Manager::on_enable() {
   instance = std::static_pointer_cast<Game_Manager>(shared_from_this());
+  has_result_ = won_ = paused_ = holding_bus_ = false;
   engine::Time::set_time_scale(1.0f);
   engine::Time::set_target_frame_rate(60);
   bus_to_use = Bus_selection::counter;
@@ -116,6 +117,8 @@ void Game_Manager::drain_fuel() {
 }
 
 void Game_Manager::level_completed() {
+  if (has_result_) return;
+  has_result_ = won_ = true;
   engine::log_line("win game");
   set_active(success_panel, true);
   set_active_all(things_off, false);
@@ -124,10 +127,16 @@ void Game_Manager::level_completed() {
 }
 
 void Game_Manager::level_fail() {
+  if (has_result_) return;
+  has_result_ = true;
   engine::log_line("fail game");
   set_active_all(things_off, false);
   set_active(fail_panel, true);
   engine::Time::set_time_scale(kResultTimeScale);
+}
+
+void Game_Manager::withdraw_fail() {
+  if (!won_) has_result_ = false;
 }
 
 void Game_Manager::horn_press() {
@@ -138,16 +147,22 @@ void Game_Manager::horn_press() {
 }
 
 void Game_Manager::level_pause() {
+  // After a result there is nothing left to pause, and resuming would give the controls back.
+  if (has_result_ || paused_) return;
+  paused_ = true;
   engine::log_line("pause game");
   TimeController::isGamePaused = true;
   set_active(drive_cam, false);
   set_active(drive_canvas_, false);
-  set_active(pause_loading, true);
+  set_active(pause_panel, true);
   engine::AudioListener::set_master_volume(0.0f);
   engine::Time::set_time_scale(1.0f);
+  hold_bus(true);
 }
 
 void Game_Manager::resume_() {
+  if (!paused_) return;
+  paused_ = false;
   engine::log_line("resume game");
   TimeController::isGamePaused = false;
   engine::AudioListener::set_master_volume(1.0f);
@@ -155,6 +170,20 @@ void Game_Manager::resume_() {
   set_active(drive_cam, true);
   set_active(drive_canvas_, true);
   set_active(pause_panel, false);
+  hold_bus(false);
+}
+
+void Game_Manager::hold_bus(bool held) {
+  engine::GameObject* bus = driven_bus();
+  auto* body = bus ? bus->get_component<engine::RigidBody>() : nullptr;
+  if (!body) return;
+  if (held && !body->is_kinematic()) {
+    holding_bus_ = true;
+    body->set_kinematic(true);  // its velocities are kept aside until released
+  } else if (!held && holding_bus_) {
+    holding_bus_ = false;
+    body->set_kinematic(false);
+  }
 }
 
 void Game_Manager::restart_level() {
@@ -194,7 +223,6 @@ REGISTER_COMPONENT(Game_Manager, "Game_Manager") {
       .field("next_loading", &Game_Manager::next_loading)
       .field("home_loading", &Game_Manager::home_loading)
       .field("restart_loading", &Game_Manager::restart_loading)
-      .field("pause_loading", &Game_Manager::pause_loading)
       .field("mode_loading", &Game_Manager::mode_loading)
       .field("testing", &Game_Manager::testing)
       .field("drive_cam", &Game_Manager::drive_cam)

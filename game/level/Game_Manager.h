@@ -34,7 +34,6 @@ class Game_Manager : public engine::Component {
   ObjectRef next_loading;
   ObjectRef home_loading;
   ObjectRef restart_loading;
-  ObjectRef pause_loading;
   ObjectRef mode_loading;
   bool testing = false;
   ObjectRef drive_cam;
@@ -71,6 +70,10 @@ class Game_Manager : public engine::Component {
 
   // The bus driven in this level, or nullptr when the scene lacks it.
   engine::GameObject* driven_bus() const;
+  // The level was won or failed; that first result stands for the rest of it.
+  bool has_result() const { return has_result_; }
+  // Extra time after a fail: the level goes on and may end again.
+  void withdraw_fail();
 
   void on_enable() override;
   void update() override;
@@ -78,5 +81,12 @@ class Game_Manager : public engine::Component {
  private:
   void choose_level();
   void drain_fuel();
+  // Holds the bus still while paused, unless something else (a stop) already does.
+  void hold_bus(bool held);
   static void set_active_all(const std::vector<ObjectRef>& objects, bool active);
+
+  bool has_result_ = false;
+  bool won_ = false;
+  bool paused_ = false;
+  bool holding_bus_ = false;
 };

@@ -59,6 +59,8 @@ std::string TimeController::format_time(float seconds) {
 void TimeController::update() {
   float* left = countdown();
   if (!left) return;
+  // Once the level is won or lost, the clock has nothing more to decide.
+  if (Game_Manager* gm = level::controller(); gm && gm->has_result()) return;
   if (*left >= 0.0f && !isGamePaused) *left -= engine::Time::delta_time();
   if (*left < 0.0f && !isTimeOver) time_out();
   if (auto* label = timeTM.get()) label->set_text(format_time(*left));
@@ -72,6 +74,7 @@ void TimeController::time_out() {
 }
 
 void TimeController::starton_failtime() {
+  if (Game_Manager* gm = level::controller()) gm->withdraw_fail();
   isAttackMode = false;
   if (float* left = countdown()) *left = kExtraTime;
   checkIt = false;

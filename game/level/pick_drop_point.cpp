@@ -15,6 +15,7 @@
 #include "game/level/level_links.h"
 
 std::shared_ptr<pick_drop_point> pick_drop_point::instance;
+engine::Ref<pick_drop_point> pick_drop_point::arrived;
 
 namespace {
 
@@ -36,6 +37,7 @@ void pick_drop_point::start() {
 
 void pick_drop_point::on_trigger_enter(engine::Collider& other) {
   if (other.game_object()->tag != "Player") return;
+  arrived.reset(this);
   if (Game_Manager* gm = level::controller()) gm->horn_press();
   TimeController::isGamePaused = true;
   level::remove_marker(*game_object());
@@ -127,7 +129,13 @@ void pick_drop_point::stand_dwell(engine::GameObject& stand) {
   engine::destroy(stand.get_component<engine::BoxCollider>());
   level::restart(gm->thumbsup_);
   level::remove_marker(stand);
-  if (instance && instance->garage_level) instance->for_garage();
+  if (pick_drop_point* stop = serving(); stop && stop->garage_level) stop->for_garage();
+}
+
+// Any garage stop opens the paint panel, not only the one registered last.
+pick_drop_point* pick_drop_point::serving() {
+  if (pick_drop_point* stop = arrived.get()) return stop;
+  return instance.get();
 }
 
 REGISTER_COMPONENT(pick_drop_point, "pick_drop_point") {

@@ -19,6 +19,8 @@ class pick_drop_point : public engine::Component {
 
   // The stop that started last; the bus's trigger handler reads its garage_level.
   static std::shared_ptr<pick_drop_point> instance;
+  // The stop the player bus drove into last: the one whose zone it stands in.
+  static engine::Ref<pick_drop_point> arrived;
 
   ObjectRef StandPasengers;
   ObjectRef fadecamera;
@@ -41,6 +43,8 @@ class pick_drop_point : public engine::Component {
   // One physics step of the bus standing in a stop zone (tagged "stand"):
   // fills the level's dwell gauge and, once it is full, closes the zone.
   static void stand_dwell(engine::GameObject& stand);
+  // The stop a full dwell belongs to: the one the bus arrived at, else the one registered last.
+  static pick_drop_point* serving();
 
   void start() override;
   void on_trigger_enter(engine::Collider& other) override;

@@ -68,6 +68,20 @@ TEST(CommandLine, BadOptionsFailWithAPointerToHelp) {
   }
 }
 
+TEST(CommandLine, LogOrTraceFileThatCannotBeWrittenStopsTheGame) {
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "plain-file";
+  std::ofstream(file) << "x";
+  const std::string unwritable = (file / "busway.log").string();  // even root cannot
+  for (const char* option : {"--log", "--trace"}) {
+    const Outcome run =
+        run_busway("--headless --frames 1 --data-dir " + (file.parent_path() / "cl-data").string() +
+                   " " + option + " " + unwritable);
+    EXPECT_EQ(run.status, 2) << option << ": " << run.out;
+    EXPECT_NE(run.out.find(unwritable), std::string::npos) << option << ": " << run.out;
+    EXPECT_NE(run.out.find("cannot write"), std::string::npos) << option << ": " << run.out;
+  }
+}
+
 TEST(CommandLine, ReadmeUsageIsWhatHelpPrints) {
   const Outcome run = run_busway("--help");
   ASSERT_FALSE(readme_usage().empty()) << "no usage block in the README";

@@ -39,12 +39,13 @@ bool is_widget(const engine::Transform& t) {
          parent->game_object().get_component<vehicle::DriveControls>();
 }
 
-// The HUD's widgets, each with the rect that its visible graphics cover together.
+// The HUD's widgets, each with the rect that its visible graphics cover together. A clear
+// graphic (the camera's drag area under the whole HUD) only catches the pointer.
 std::vector<Widget> visible_widgets(const engine::Transform& hud) {
   std::vector<Widget> widgets;
   for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {
     const engine::Transform* t = &item.graphic->game_object()->transform();
-    if (!t->is_child_of(hud)) continue;
+    if (!t->is_child_of(hud) || item.graphic->colour.a == 0.0f) continue;
     while (t && !is_widget(*t)) t = t->parent();
     if (!t) continue;
     const std::string& name = t->game_object().name;

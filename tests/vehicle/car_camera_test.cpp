@@ -119,18 +119,21 @@ TEST_F(ChaseCamera, SwitchedOffItStaysWhereItIsAndSwitchedOnItGlidesBack) {
   EXPECT_LT(glm::distance(where(), glm::vec3(0.0f, 3.0f, 31.0f)), 0.05f);
 }
 
-TEST_F(ChaseCamera, TheCameraActionStepsThroughTheViews) {
+// The camera action now cycles the bus's cameras; next_view stays for scene controls.
+TEST_F(ChaseCamera, NextViewStepsThroughTheViews) {
   bus_settings(10.0f, 4.0f);
   vehicle::CarCamera& camera = start_camera();
   ASSERT_EQ(camera.view_scales.size(), 2u);
   const float far = camera.view_scales[1];
-  engine::Input::set_action(engine::Action::camera, 1.0f);
-  run(5.0f);  // held down: one step only
+  camera.next_view();
+  run(5.0f);
   EXPECT_EQ(camera.view, 1);
   EXPECT_LT(glm::distance(where(), glm::vec3(0.0f, 4.0f * far, -10.0f * far)), 0.05f);
-  engine::Input::set_action(engine::Action::camera, 0.0f);
-  run(kFrame);
   engine::Input::set_action(engine::Action::camera, 1.0f);
+  run(1.0f);
+  EXPECT_EQ(camera.view, 1) << "the camera key is the camera switcher's";
+  engine::Input::set_action(engine::Action::camera, 0.0f);
+  camera.next_view();
   run(5.0f);
   EXPECT_EQ(camera.view, 0);
   EXPECT_LT(glm::distance(where(), glm::vec3(0.0f, 4.0f, -10.0f)), 0.05f);

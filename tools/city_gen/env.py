@@ -547,6 +547,65 @@ def fountain():
     ])
 
 
+PAINT_PURPLE = (0.7, 0.3, 0.95)
+
+
+def paint_garage():
+    """A paint booth over the bus lane at the kerb: the stop trigger of a garage stop
+    (the bus is held there and the paint panel opens once the stand's dwell is full),
+    the stand zone, the route marker, and the booth itself with its spray heads and
+    a striped fascia. Placed like the bus stop: kerb along +Z, the lane at x = -3."""
+    stripes = [(0.9, 0.2, 0.2), (0.98, 0.78, 0.1), (0.15, 0.45, 0.9), (0.3, 0.75, 0.35)]
+    booth = obj("Booth", children=[
+        *[box("Post%d" % i, (x, 3.0, z), (0.4, 6.0, 0.4), mat(METAL), collider=True)
+          for i, (x, z) in enumerate([(-7.6, -8), (-7.6, 8), (1.4, -8), (1.4, 8)])],
+        box("Roof", (-3.1, 6.2, 0), (9.8, 0.4, 17), mat(WHITE)),
+        box("BackWall", (1.6, 3.0, 0), (0.15, 6.0, 16), glass((0.85, 0.85, 0.95), 0.55)),
+        *[box("Fascia%d" % i, (-3.1, 5.55 - 0.3 * i, -8.55), (9.8, 0.3, 0.12), mat(c))
+          for i, c in enumerate(stripes)],
+        *[shape("Nozzle%d" % i, (-3 + dx, 5.6, dz), cylinder(0.18, 0.8, 8), mat(METAL))
+          for i, (dx, dz) in enumerate([(-1.6, -4), (1.6, -4), (-1.6, 4), (1.6, 4)])],
+        box("Floor", (-3.1, 0.03, 0), (9.0, 0.02, 16), mat((0.78, 0.74, 0.82))),
+        box("KerbPaint", (-0.25, 0.045, 0), (0.3, 0.02, 16), mat(PAINT_PURPLE)),
+    ])
+    marker = instance(ENV + "route_marker.json", (-3, 0, 0), id="marker", name="Marker",
+                      overrides=_marker_colour(PAINT_PURPLE, "stop"))
+    return obj("PaintGarage", children=[
+        obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
+            trigger((7, 4, 3)),
+            {"type": "MapMarker", "icon": "stop", "color": vec(PAINT_PURPLE + (1,))},
+            {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": None,
+             "currentpoint": "marker", "nextpoint": None, "drop_": False, "garage_level": True,
+             "change_rotation": False, "new_position": None}]),
+        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
+        # garage stop has it, which would leave the bus held there with no panel to open.
+        obj("Stand", (-3, 2, 6.5), id="stand", tag="stand", components=[
+            trigger((7, 4, 3)), {"type": "MapMarker", "icon": "stand"}]),
+        obj("Waiting", id="waiting"),
+        marker,
+        booth,
+    ])
+
+
+def coin(amount=20):
+    """A coin over the road: a spinning gold disc that pays `amount_` when the bus drives
+    through it, with a sparkle and a chime."""
+    gold = mat((1.0, 0.78, 0.15))
+    return obj("Coin", components=[
+        trigger((3.0, 3.0, 3.0)),
+        {"type": "Coins_pickup", "amount_": amount, "paricles_": "sparkle"},
+        {"type": "AudioSource", "clip": "coin", "play_on_awake": False}], children=[
+        obj("Spin", components=[{"type": "Rotate"}], children=[
+            shape("Disc", (0, 0, 0), cylinder(0.8, 0.16, 16), gold, rotation=(0, 0, 90)),
+            shape("Face", (0, 0, 0), cylinder(0.55, 0.2, 16), unlit((1.0, 0.9, 0.35)),
+                  rotation=(0, 0, 90))]),
+        obj("Sparkle", id="sparkle", active=False, components=[
+            {"type": "ParticleEmitter", "kind": "sparkle", "rate": 60, "lifetime": 0.6,
+             "speed": 3, "color": [1, 0.9, 0.3, 1], "size": 0.3, "duration": 0.3,
+             "looping": False, "play_on_awake": True, "max_particles": 40}]),
+    ])
+
+
 def write_all():
     """Writes every environment prefab; returns the building kinds."""
     for kind in BUILDINGS:
@@ -572,5 +631,7 @@ def write_all():
     write_json(ENV + "direction_sign.json", direction_sign())
     write_json(ENV + "car.json", car())
     write_json(ENV + "fountain.json", fountain())
+    write_json(ENV + "coin.json", coin())
+    write_json(ENV + "paint_garage.json", paint_garage())
     textures.crossing()
     textures.ring()

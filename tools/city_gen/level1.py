@@ -10,7 +10,7 @@ streets and trees and lamps along the kerbs."""
 import math
 import random
 
-from . import env, textures
+from . import coins, env, textures
 from .scene import box, instance, mat, obj, shape, trigger, write_json
 
 ENV = env.ENV
@@ -432,6 +432,13 @@ class City:
                                   name=self.name("Skyline")))
         self.add(obj("Skyline", children=group))
 
+    def coins(self):
+        """Coins over the bus lane where the route runs straight, worth more further on."""
+        self.add(coins.group([
+            (coins.along([(-57.0, -110.0), (-57.0, 10.0)], every=30), 10),
+            (coins.along([(-20.0, 77.0), (0.0, 77.0)], every=20) + coins.along([(50.0, 77.0)]), 20),
+            (coins.along([(57.0, 50.0)]) + coins.along([(57.0, -20.0), (57.0, -50.0)]), 30)]))
+
     def map_camera(self, centre=(0.0, -20.0), size=118.0):
         """The minimap: a camera looking straight down on the route, drawing into the
         "minimap" picture that the HUD shows. A ring of one-sided plates just under it
@@ -469,7 +476,7 @@ class City:
         self.buildings(blocks)
         self.interiors(blocks)
         self.surroundings()
-        self.add(self.map_camera())
+        self.coins()
         return obj("Level1", id="root", children=[
             obj("StartMarker", START, (0, 0, 0), id="start")] + self.objects)
 

@@ -1,12 +1,8 @@
 """What a parking lot and a stunt course share: object naming, the start marker,
 coins, the minimap camera and the autopilot's route legs (format: app/autopilot.h)."""
-import os
-
-from city_gen import level1, paths
-from city_gen.scene import instance, obj
+from city_gen import coins, level1
+from city_gen.scene import obj
 from . import paths2d as p2
-
-COIN = "prefabs/env/coin.json"
 
 
 class Layout:
@@ -24,17 +20,11 @@ class Layout:
     def add(self, o):
         self.objects.append(o)
 
-    def coins(self, points, amount=20, height=1.6):
-        """Coins hovering over the drive; points are (x, z) or (x, y, z). Written once the
-        coin pickup prefab exists."""
-        if not os.path.exists(os.path.join(paths.CONTENT, COIN)):
-            return
-        group = []
-        for p in points:
-            at = (p[0], height, p[1]) if len(p) == 2 else p
-            group.append(instance(COIN, at, name=self.name("Coin"),
-                                  overrides={"": {"components": {"Coins_pickup": {"amount_": amount}}}}))
-        self.add(obj(self.name("Coins"), children=group))
+    def coins(self, points, amount=20):
+        """Coins hovering over the drive; points are (x, z) on the ground or (x, y, z) with y
+        the deck under them."""
+        spots = [(p[0], 0.0, p[1]) if len(p) == 2 else tuple(p) for p in points]
+        self.add(coins.group([(spots, amount)], name=self.name("Coins")))
 
     # ---- the drive -----------------------------------------------------------------------
     def start_at(self, at, yaw, height=0.6):

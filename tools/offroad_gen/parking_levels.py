@@ -85,6 +85,7 @@ def level_6():
     lot.row((-19, -18), 0, 4.5, 3, skip=(1,))
     lot.row((9, -18), 0, 4.5, 3)
     lot.arrow((0, 16), 180)
+    lot.coins([(0, -4)])
     lot.reverse([(0, 2)] + lot.into_bay((0, -18), 0, True)[1:])
     return lot, "Hold the brake to reverse straight back into the bay behind you."
 
@@ -99,6 +100,7 @@ def level_7():
     lot.row((-20, -20), 0, 4.5, 2)
     lot.row((13, -20), 0, 4.5, 2, skip=(0,))
     lot.hatch((0, 22), 90, 6, 24)
+    lot.coins([(0, 2)])
     lot.reverse([(0, 12)] + lot.into_bay((0, -20), 0, True)[1:])
     return lot, "Back the bus between the two parked buses without touching them."
 
@@ -162,6 +164,7 @@ def level_11():
     lot.bay((-12, -20), 0, 4.5, parked="out")
     lot.bay((12, -20), 0, 4.5, parked="out")
     lot.hatch((0, 24), 90, 6, 20)
+    lot.coins([(0, 0)], amount=30)
     lot.reverse([(0, 12)] + lot.into_bay((0, -20), 0, True)[1:])
     return lot, "A tight bay between barriers: back in straight with half a metre each side."
 
@@ -205,6 +208,7 @@ def level_14():
     lot.bay((0, -46), 0, 5.4, goal=True, reverse=True, cones=True)
     lot.row((-18, -46), 0, 4.5, 2)
     lot.row((9, -46), 0, 4.5, 3, skip=(2,))
+    lot.coins([(0, 6), (0, -10), (0, -26)], amount=30)
     lot.reverse([(0, 22), (0, 0)] + lot.into_bay((0, -46), 0, True)[1:])
     return lot, "Reverse the whole length of the coned lane into the bay at its end."
 

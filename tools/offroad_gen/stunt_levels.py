@@ -51,7 +51,7 @@ def lay(course, path, width=9.0, start=0, stop=None):
 
 
 def coins_over(course, path, indices, amount=20):
-    course.coins([(path.points[i][0], path.heights[i] + 1.6, path.points[i][1]) for i in indices],
+    course.coins([(path.points[i][0], path.heights[i], path.points[i][1]) for i in indices],
                  amount)
 
 
@@ -68,7 +68,7 @@ def level_1():
     lay(c, path)
     c.start_at((0, 0), 0, DECK + 0.6)
     c.finish((0, 110), 0)
-    c.coins([(0, DECK + 1.6, z) for z in (30, 55, 80)])
+    c.coins([(0, DECK, z) for z in (30, 55, 80)])
     c.buoys([(-30, 40), (25, 70), (-20, 100)])
     c.forward([(0, 0), (0, 118)], then="stop")
     return c, "Drive along the deck high over the sea to the finish gate."
@@ -80,7 +80,7 @@ def level_2():
     lay(c, path)
     c.start_at((0, 0), 0, DECK + 0.6)
     c.finish(path.at(-12), path.yaw)
-    c.coins([(0, DECK + 1.6, 35)] + [(x, DECK + 1.6, z) for x, z in (path.at(-40),)])
+    c.coins([(0, DECK, 35)] + [(x, DECK, z) for x, z in (path.at(-40),)])
     c.buoys([(20, 20), (60, 40), (-15, 80)])
     c.forward(path.points[:1] + [(0, 0)] + path.points[1:], then="stop", slow=[path.points[1]])
     return c, "Follow the deck round the bend: a fall into the sea ends the run."
@@ -93,7 +93,7 @@ def level_3():
     c.start_at((0, 0), 0, DECK + 0.6)
     rings = [c.ring((0, 20), 0), ring_at(c, path, len(path.points) // 2), c.ring(path.at(-25), path.yaw)]
     c.finish(path.at(-8), path.yaw)
-    c.coins([(x, DECK + 1.6, z) for x, z in (path.points[3], path.points[-5])])
+    c.coins([(x, DECK, z) for x, z in (path.points[3], path.points[-5])])
     c.buoys([(30, 30), (-40, 60), (10, 120)])
     c.forward([(0, 0)] + path.points[1:], then="stop", checkpoints=rings)
     return c, "Drive through every checkpoint ring on the way to the finish."

@@ -3,6 +3,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,79 @@ TEST_F(SceneLoaderTest, EveryProblemNamesItsFileObjectAndField) {
   } catch (const SceneLoadError& e) {
     EXPECT_EQ(std::string(e.what()), (temp_ / "absent.json").string() + ": file not found");
   }
+}
+
+// Objects nested `levels` deep, as children of children.
+std::string nested_objects(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneLoaderTest, HostileFilesGiveAClearErrorNeverACrash) {
+  const fs::path fifo = temp_ / "pipe.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto recorder_with = [](const std::string& fields) {
+    return R"({"objects": [{"id": "a", "name": "a", "components": [{"type": "TestRecorder", )" +
+           fields + "}]}]}";
+  };
+  const std::string int_range = "expected an integer from -2147483648 to 2147483647";
+  const ErrorCase cases[] = {
+      {recorder_with(R"("speed": 1e390)"), {"$FILE", "not valid JSON", "number overflow"}},
+      {R"({"objects": [{"id": "a", "position": [1e390, 0, 0]}]})", {"$FILE", "not valid JSON"}},
+      {R"({"objects": [{"id": "p", "prefab": ""}]})",
+       {"$FILE", "object 'p': prefab: expected a file path, found empty text"}},
+      {R"({"objects": [{"id": "p", "prefab": "prefabs"}]})",
+       {"$FILE", "object 'p': prefab: ", "prefabs: not a file"}},
+      {R"({"objects": [{"id": "p", "prefab": ")" + fifo.string() + R"("}]})",
+       {"$FILE", "object 'p': prefab: ", "pipe.json: not a file"}},
+      {nested_objects(120), {"$FILE", "object 'n': children: objects nested deeper than 100"}},
+      {nested_objects(20000), {"$FILE", "nested deeper than 256 levels"}},
+      {recorder_with(R"("numbers": )" + std::string(100000, '[')),
+       {"$FILE", "nested deeper than 256 levels"}},
+      {recorder_with(R"("count": 1e10)"), {"$FILE", "object 'a': TestRecorder.count: ", int_range}},
+      {recorder_with(R"("count": -1e10)"), {"$FILE", "TestRecorder.count: ", int_range}},
+      {recorder_with(R"("count": 1099511627776)"), {"$FILE", "TestRecorder.count: ", int_range}},
+      {recorder_with(R"("count": 2147483648)"), {"$FILE", "TestRecorder.count: ", int_range}},
+      {recorder_with(R"("count": -2147483649)"), {"$FILE", "TestRecorder.count: ", int_range}},
+      {recorder_with(R"("count": 18446744073709551615)"),
+       {"$FILE", "TestRecorder.count: ", int_range}},
+      {recorder_with(R"("numbers": [1, 4e12])"),
+       {"$FILE", "TestRecorder.numbers: [1]: ", int_range}},
+      {recorder_with(R"("speed": 1e39)"),
+       {"$FILE", "TestRecorder.speed: number 1e+39 is out of range"}},
+      {recorder_with(R"("offset": [0, -1e300, 0])"), {"$FILE", "TestRecorder.offset: number"}},
+      {R"({"objects": [{"id": "a", "scale": [1, 1, 3.5e38]}]})",
+       {"$FILE", "object 'a': scale: number 3.5e+38 is out of range"}},
+  };
+  const fs::path file = temp_ / "hostile_scene.json";
+  for (const ErrorCase& c : cases) {
+    std::ofstream(file) << c.scene_text;
+    try {
+      engine::load_scene_file(file, 0);
+      ADD_FAILURE() << "loaded: " << c.scene_text.substr(0, 200);
+    } catch (const SceneLoadError& e) {
+      const std::string message = e.what();
+      for (std::string part : c.parts) {
+        if (part == "$FILE") part = file.string();
+        EXPECT_NE(message.find(part), std::string::npos)
+            << "missing '" << part << "' in: " << message.substr(0, 400);
+      }
+    }
+  }
+  EXPECT_THROW(engine::load_scene_file(temp_, 0), SceneLoadError) << "a directory";
+  EXPECT_THROW(engine::load_scene_file(fifo, 0), SceneLoadError) << "a pipe";
+
+  // The ends of the ranges still load, exactly.
+  std::ofstream(file) << recorder_with(R"("count": -2147483648, "numbers": [2147483647, 3e3],
+                                          "speed": 3.4e38)");
+  auto scene = engine::load_scene_file(file, 0);
+  TestRecorder* r = recorder(*scene, "a");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->count, -2147483647 - 1);
+  EXPECT_EQ(r->numbers, (std::vector<int>{2147483647, 3000}));
+  EXPECT_FLOAT_EQ(r->speed, 3.4e38f);
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndKeepTheirIdsApart) {

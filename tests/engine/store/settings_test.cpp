@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -61,6 +62,22 @@ TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndAWarningNamingTheFile) {
     const std::string warned = warnings_opening(s);
     EXPECT_NE(warned.find((dir_ / "settings.json").string()), std::string::npos) << text;
     EXPECT_FALSE(s.get_bool("fullscreen", false)) << text;
+  }
+}
+
+TEST_F(SettingsTest, AFolderOrPipeInItsPlaceGivesTheDefaultsWithoutWaiting) {
+  const fs::path file = dir_ / "settings.json";
+  for (const bool pipe : {false, true}) {
+    if (pipe) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else {
+      ASSERT_TRUE(fs::create_directory(file));
+    }
+    Settings s;
+    const std::string warned = warnings_opening(s);
+    EXPECT_NE(warned.find(file.string() + ": not a file"), std::string::npos) << warned;
+    EXPECT_TRUE(s.get_bool("vsync", true));
+    fs::remove(file);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -259,6 +261,176 @@ TEST_F(StoreTest, FailedWriteIsWarnedAndKeptInMemory) {
   auto [reopened, reopen_warnings] = open_store();
   EXPECT_EQ(reopen_warnings, "");
   EXPECT_EQ(reopened->get_int("coins"), 0);
+}
+
+// Runs `body` in a child process set up by `limit` (a smaller world: a full
+// disk, fewer rights) and returns the child's exit code; 99 when it died.
+template <typename Limit, typename Body>
+int in_child(Limit&& limit, Body&& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    set_log_to_stderr(false);
+    limit();
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return 98;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// Nothing more can be written to any file: each write fails as on a full disk.
+void fill_the_disk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit no_bytes{0, 0};
+  setrlimit(RLIMIT_FSIZE, &no_bytes);
+}
+
+// The warnings the body writes, through a pipe: a temporary file may not be writable.
+template <typename Body>
+std::string warnings_of(Body&& body) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const int saved = dup(2);
+  dup2(ends[1], 2);
+  set_log_to_stderr(true);
+  body();
+  set_log_to_stderr(false);
+  dup2(saved, 2);
+  close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(ends[0]);
+  return text;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The store must refuse to save, keep the file's coins, take a new value in
+// memory and say so in one warning that names the folder.
+int opens_memory_only_with_coins(const fs::path& dir, int coins) {
+  Store store;
+  bool opened = true;
+  int read = -1;
+  const std::string warnings = warnings_of([&] {
+    opened = store.open(dir);
+    read = store.get_int("coins");
+    store.set_int("coins", coins + 50);
+  });
+  if (opened || store.has_database() || read != coins) return 1;
+  if (count_of(warnings, "warning:") != 1 || warnings.find(dir.string()) == std::string::npos) {
+    return 2;
+  }
+  if (store.get_int("coins") != coins + 50) return 3;
+  store.open(dir);
+  return store.get_int("coins") == coins ? 0 : 4;
+}
+
+TEST_F(StoreTest, FullDiskKeepsTheFileAndANormalRunAfterwardsHasEveryCoin) {
+  {
+    auto [store, warnings] = open_store();
+    store->set_int("coins", 1234);
+    store->set_int("levels_unlocked", 6);
+  }
+  const std::string bytes = read_bytes(db_);
+
+  EXPECT_EQ(in_child(fill_the_disk, [&] { return opens_memory_only_with_coins(dir_, 1234); }), 0);
+  EXPECT_EQ(read_bytes(db_), bytes);
+  EXPECT_FALSE(fs::exists(dir_ / "progress.db.corrupt-1"));
+
+  auto [reopened, warnings] = open_store();
+  EXPECT_EQ(warnings, "");
+  EXPECT_EQ(reopened->get_int("coins"), 1234);
+  EXPECT_EQ(reopened->get_int("levels_unlocked"), 6);
+}
+
+TEST_F(StoreTest, FullDiskOnTheFirstRunStartsInMemoryAndTheNextRunSaves) {
+  EXPECT_EQ(in_child(fill_the_disk, [&] { return opens_memory_only_with_coins(dir_, 0); }), 0);
+  auto [store, warnings] = open_store();
+  EXPECT_EQ(warnings, "");
+  store->set_int("coins", 9);
+  store.reset();
+  auto [reopened, reopen_warnings] = open_store();
+  EXPECT_EQ(reopened->get_int("coins"), 9);
+}
+
+TEST_F(StoreTest, JournalLeftByACrashIsRolledBackNotTakenForDamage) {
+  // A transaction that spilled its changes into the file before the game died
+  // leaves a hot journal beside it; the copies below are held by no one.
+  const fs::path crashed = dir_ / "crashed";
+  fs::create_directory(crashed);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((crashed / "progress.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                         "NULL) STRICT, WITHOUT ROWID;"
+                         "INSERT INTO ints VALUES ('coins', 7);"
+                         "PRAGMA cache_size = 2; BEGIN; UPDATE ints SET value = 999;"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 400) INSERT INTO ints SELECT printf('never-%0150d', i), i "
+                         "FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (const char* name : {"progress.db", "progress.db-journal"}) {
+    fs::copy_file(crashed / name, dir_ / name);
+  }
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(dir_ / "progress.db-journal"), 0u);
+
+  auto [store, warnings] = open_store();
+  EXPECT_EQ(warnings, "");
+  EXPECT_EQ(store->get_int("coins"), 7);
+  EXPECT_EQ(store->get_int("never-" + std::string(149, '0') + "1"), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "progress.db.corrupt-1"));
+}
+
+TEST_F(StoreTest, ReadOnlyDirectoryStillShowsTheProgress) {
+  {
+    auto [store, warnings] = open_store();
+    store->set_int("coins", 808);
+  }
+  const std::string bytes = read_bytes(db_);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  // Root may write anywhere, so the child gives up root's rights first.
+  auto drop_rights = [] {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(97);
+  };
+  EXPECT_EQ(in_child(drop_rights, [&] { return opens_memory_only_with_coins(dir_, 808); }), 0);
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(read_bytes(db_), bytes);
+}
+
+TEST_F(StoreTest, SomethingOtherThanAFileInItsPlaceIsLeftAloneAndNeverWaitedOn) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(db_);
+    Store store;
+    bool opened = true;
+    const std::string warnings = stderr_of([&] { opened = store.open(dir_); });
+    EXPECT_FALSE(opened);
+    EXPECT_NE(warnings.find(db_.string()), std::string::npos) << warnings;
+    EXPECT_EQ(fs::symlink_status(db_).type(), c.type);
+    EXPECT_FALSE(fs::exists(dir_ / "progress.db.corrupt-1"));
+    store.set_int("coins", 2);
+    EXPECT_EQ(store.get_int("coins"), 2);
+    fs::remove(db_);
+  }
 }
 
 class ScopedEnv {

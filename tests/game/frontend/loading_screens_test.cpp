@@ -124,6 +124,26 @@ TEST_F(LoadingScreens, SceneModeHoldsTheSwitchUntilTheLoadReportsNinetyPercent) 
   EXPECT_EQ(SceneManager::get().active_name(), "TestMenu");
 }
 
+TEST_F(LoadingScreens, SceneThatCannotLoadSendsThePlayerBackToTheMenu) {
+  constexpr int kBrokenScene = 2;
+  loading_with_scene& loading = panel(true);
+  loading.scene_number = kBrokenScene;
+  loading.game_object()->set_active(true);
+  frames(kSecond + 3);
+  EXPECT_EQ(SceneManager::get().active_name(), "TestMenu");
+}
+
+TEST_F(LoadingScreens, MenuThatCannotLoadLeavesThePlayerOnTheScreenBehindThePanel) {
+  SceneManager::get().set_build_list({"scenes/basic.json", "scenes/broken_late.json"});
+  GameObject& screen = object("ScreenBehind");
+  loading_with_scene& loading = panel(true);
+  loading.game_object()->set_active(true);
+  frames(kSecond + 3);
+  EXPECT_FALSE(loading.game_object()->active_self());
+  EXPECT_TRUE(screen.active_self());
+  EXPECT_EQ(SceneManager::get().active_index(), -1);
+}
+
 TEST_F(LoadingScreens, PanelModeOpensItsPanelAfterFourScaledSeconds) {
   struct Case {
     float scale_after;  // set by the level after the panel came up

@@ -103,14 +103,19 @@ TEST_F(TimeControllerTest, TimesOutOnceHidingTheBanners) {
   EXPECT_EQ(label_->text, "00:00");
 }
 
-TEST_F(TimeControllerTest, ALevelFailedByAHazardStillTimesOutLaterAtTheSlowedScale) {
-  TimeController& timer = add_timer(0.05f);
-  Game_Manager::instance->level_fail();
-  LogWatch log;
-  frames(60);
-  EXPECT_NEAR(left(timer), 0.04f, 1e-4) << "a hundredth of a second per second";
-  frames(300);
-  EXPECT_EQ(log.count("time out"), 1);
+TEST_F(TimeControllerTest, AResultStopsTheClockSoNoTimeOutFollowsIt) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "failed by a hazard");
+    SetUp();
+    TimeController& timer = add_timer(0.05f);
+    won ? Game_Manager::instance->level_completed() : Game_Manager::instance->level_fail();
+    LogWatch log;
+    engine::Time::set_time_scale(1.0f);
+    frames(600);
+    EXPECT_FLOAT_EQ(left(timer), 0.05f);
+    EXPECT_EQ(log.count("time out"), 0);
+    EXPECT_EQ(log.count("fail game"), 0);
+  }
 }
 
 TEST_F(TimeControllerTest, StartonFailtimeGivesTenSecondsAndAnotherTimeOut) {

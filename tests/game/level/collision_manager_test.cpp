@@ -103,7 +103,7 @@ TEST_F(FuelPoint, OnTheSpecialLevelTheFullTankRemovesThePointInUseAndResetsThePr
   EXPECT_TRUE(point->get_component<mapview::MapMarker>()->shown());
 }
 
-TEST_F(RouteScene, FailZoneSpinsTheCameraAndFailsFourSecondsLaterOncePerEntry) {
+TEST_F(RouteScene, FailZoneSpinsTheCameraAndFailsFourSecondsLater) {
   GameObject& cliff = add_zone("Cliff", "isfailed", {30.0f, 0.0f, 0.0f});
   GameObject& ledge = add_zone("Ledge", "isfailed", {60.0f, 0.0f, 0.0f});
   start_level();
@@ -122,9 +122,9 @@ TEST_F(RouteScene, FailZoneSpinsTheCameraAndFailsFourSecondsLaterOncePerEntry) {
   EXPECT_EQ(log.count("fail game"), 1);
   EXPECT_TRUE(failure->active_self());
   EXPECT_FALSE(success->active_self());
-  engine::Time::set_time_scale(1.0f);  // the second failure is still 1 s away in game time
+  engine::Time::set_time_scale(1.0f);  // the second entry's failure is 1 s away in game time
   run_to(5.1);
-  EXPECT_EQ(log.count("fail game"), 2);
+  EXPECT_EQ(log.count("fail game"), 1) << "the first result stands";
 }
 
 TEST_F(RouteScene, StuntFailZoneFailsInTheStepOfTheEntry) {

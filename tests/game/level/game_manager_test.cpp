@@ -83,7 +83,7 @@ class GameManagerTest : public ::testing::Test {
     camera = &object("Camera");
     instructions = &object("Instructions");
     next_loading = &object("NextLoading", false);
-    pause_loading = &object("PauseLoading", false);
+    pause_panel = &object("PausePanel", false);
     gm.success_panel = success;
     gm.fail_panel = failure;
     gm.things_off = {controls};
@@ -91,7 +91,7 @@ class GameManagerTest : public ::testing::Test {
     gm.drive_canvas_ = controls;
     gm.instruckion_panel = instructions;
     gm.next_loading = next_loading;
-    gm.pause_loading = pause_loading;
+    gm.pause_panel = pause_panel;
     return gm;
   }
 
@@ -119,7 +119,7 @@ class GameManagerTest : public ::testing::Test {
   GameObject* camera = nullptr;
   GameObject* instructions = nullptr;
   GameObject* next_loading = nullptr;
-  GameObject* pause_loading = nullptr;
+  GameObject* pause_panel = nullptr;
 };
 
 struct LowFuelCase {
@@ -222,7 +222,7 @@ TEST_F(GameManagerTest, CoinLabelFollowsTheStoreEveryFrame) {
   EXPECT_EQ(coins->text, "1234");
 }
 
-TEST_F(GameManagerTest, WinPays200AndSlowsTheWorldFailPaysNothing) {
+TEST_F(GameManagerTest, WinPays200AndSlowsTheWorld) {
   Game_Manager& gm = build();
   activate(gm);
   engine::store().set_int("coins", 50);
@@ -231,14 +231,44 @@ TEST_F(GameManagerTest, WinPays200AndSlowsTheWorldFailPaysNothing) {
   EXPECT_TRUE(success->active_self());
   EXPECT_FALSE(controls->active_self());
   EXPECT_FLOAT_EQ(engine::Time::time_scale(), 0.01f);
-
-  gm.level_fail();
-  EXPECT_EQ(engine::store().get_int("coins"), 250);
-  EXPECT_TRUE(failure->active_self()) << "a later failure shows its panel too";
-  EXPECT_FLOAT_EQ(engine::Time::time_scale(), 0.01f);
 }
 
-TEST_F(GameManagerTest, PauseKeepsTimeRunningAndMutesResumeRestoresFullVolume) {
+TEST_F(GameManagerTest, FirstResultStandsWhateverComesAfterIt) {
+  enum class Result { win, fail };
+  struct Case {
+    Result first;
+    Result second;
+  };
+  const Case cases[] = {{Result::win, Result::fail},
+                        {Result::fail, Result::win},
+                        {Result::win, Result::win},
+                        {Result::fail, Result::fail}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.first == Result::win ? "win" : "fail") << " then "
+                                    << (c.second == Result::win ? "win" : "fail"));
+    SetUp();
+    Game_Manager& gm = build();
+    activate(gm);
+    engine::store().set_int("coins", 50);
+    auto report = [&](Result r) { r == Result::win ? gm.level_completed() : gm.level_fail(); };
+    report(c.first);
+    const int coins_after_first = engine::store().get_int("coins");
+    // A pause and resume after the result must not give the controls back.
+    gm.level_pause();
+    gm.resume_();
+    report(c.second);
+    EXPECT_TRUE(gm.has_result());
+    EXPECT_EQ(success->active_self(), c.first == Result::win);
+    EXPECT_EQ(failure->active_self(), c.first == Result::fail);
+    EXPECT_FALSE(controls->active_self());
+    EXPECT_FALSE(pause_panel->active_self());
+    EXPECT_FALSE(TimeController::isGamePaused);
+    EXPECT_FLOAT_EQ(engine::Time::time_scale(), 0.01f);
+    EXPECT_EQ(engine::store().get_int("coins"), coins_after_first);
+  }
+}
+
+TEST_F(GameManagerTest, PauseShowsItsPanelAtOnceKeepsTimeRunningAndMutes) {
   Game_Manager& gm = build();
   activate(gm);
   engine::AudioListener::set_master_volume(0.4f);
@@ -248,13 +278,46 @@ TEST_F(GameManagerTest, PauseKeepsTimeRunningAndMutesResumeRestoresFullVolume) {
   EXPECT_FLOAT_EQ(engine::AudioListener::master_volume(), 0.0f);
   EXPECT_FALSE(camera->active_self());
   EXPECT_FALSE(controls->active_self());
-  EXPECT_TRUE(pause_loading->active_self());
+  EXPECT_TRUE(pause_panel->active_self());
 
   gm.resume_();
   EXPECT_FALSE(TimeController::isGamePaused);
   EXPECT_FLOAT_EQ(engine::AudioListener::master_volume(), 1.0f);
   EXPECT_TRUE(camera->active_self());
   EXPECT_TRUE(controls->active_self());
+  EXPECT_FALSE(pause_panel->active_self());
+}
+
+TEST_F(GameManagerTest, PausedBusStandsStillAndDrivesOnAtItsSpeedOnResume) {
+  Game_Manager& gm = build();
+  activate(gm);
+  GameObject& driven = *bus(0);
+  auto* body = driven.get_component<engine::RigidBody>();
+  cruise(driven, 36.0f);
+  engine::Engine::get().frames(10);
+  const glm::vec3 velocity = body->velocity();
+  ASSERT_GT(glm::length(velocity), 9.0f);
+
+  gm.level_pause();
+  const glm::vec3 held_at = driven.transform().position();
+  engine::Engine::get().frames(5 * 60);
+  EXPECT_LT(glm::distance(driven.transform().position(), held_at), 1e-3f);
+
+  gm.resume_();
+  engine::Engine::get().frames(1);
+  EXPECT_FALSE(body->is_kinematic());
+  EXPECT_NEAR(glm::length(body->velocity()), glm::length(velocity), 0.5f);
+  EXPECT_GT(glm::distance(driven.transform().position(), held_at), 0.1f);
+}
+
+TEST_F(GameManagerTest, PauseDuringAStopLeavesTheBusHeldByTheStop) {
+  Game_Manager& gm = build();
+  activate(gm);
+  auto* body = bus(0)->get_component<engine::RigidBody>();
+  body->set_kinematic(true);  // a stop holds the bus
+  gm.level_pause();
+  gm.resume_();
+  EXPECT_TRUE(body->is_kinematic());
 }
 
 TEST_F(GameManagerTest, NextLevelReportsTheFollowingLevelNumber) {

@@ -212,20 +212,30 @@ TEST_F(RouteScene, DwellFillsOnlyInsideTheStopZoneAndReachesExactlyOne) {
   EXPECT_FALSE(paint_panel->active_self());  // no garage stop registered
 }
 
-TEST_F(RouteScene, DwellFollowsTheGarageFlagOfTheStopRegisteredLast) {
-  Stop first = add_stop(30.0f, true, /*garage=*/true);
-  Stop last = add_stop(60.0f, true, /*garage=*/false);
+// Any garage stop opens the paint panel, not only the one registered last (which
+// would leave the bus frozen for good at every other garage stop).
+TEST_F(RouteScene, DwellFollowsTheGarageFlagOfTheStopTheBusArrivedAt) {
+  Stop garage = add_stop(30.0f, true, /*garage=*/true);
+  Stop plain = add_stop(60.0f, true, /*garage=*/false);
   start_level();
-  ASSERT_EQ(pick_drop_point::instance.get(), last.logic);
+  ASSERT_EQ(pick_drop_point::instance.get(), plain.logic);
   dwell->set_fill_amount(1.0f);
-  enter(*first.stand);
+  enter(*garage.stand);
   game().frames(3);
-  EXPECT_FALSE(paint_panel->active_self());  // the garage stop is not the registered one
-  last.logic->garage_level = true;
-  dwell->set_fill_amount(1.0f);
-  enter(*last.stand);
-  game().frames(3);
+  EXPECT_EQ(pick_drop_point::serving(), garage.logic);
   EXPECT_TRUE(paint_panel->active_self());
+  EXPECT_TRUE(bus_frozen());
+}
+
+TEST_F(RouteScene, APlainStopOpensNoPaintPanelWhenAGarageStopRegisteredLast) {
+  Stop plain = add_stop(30.0f, true, /*garage=*/false);
+  Stop garage = add_stop(60.0f, true, /*garage=*/true);
+  start_level();
+  ASSERT_EQ(pick_drop_point::instance.get(), garage.logic);
+  dwell->set_fill_amount(1.0f);
+  enter(*plain.stand);
+  game().frames(3);
+  EXPECT_FALSE(paint_panel->active_self());
 }
 
 TEST_F(RouteScene, ColliderThatIsNotThePlayerStartsNothing) {

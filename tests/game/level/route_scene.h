@@ -72,6 +72,7 @@ class RouteScene : public ::testing::Test {
     Game_Manager::instance.reset();
     Game_Manager::level_index = 0;
     pick_drop_point::instance.reset();
+    pick_drop_point::arrived.reset();
     collision_manager::instance.reset();
     rotate_::instance.reset();
     mode_selection::instance.reset();
