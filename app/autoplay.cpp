@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "game/core/progress_keys.h"
 #include "game/frontend/level_start.h"
+#include "game/frontend/mode_selection.h"
 #include "game/level/Game_Manager.h"
 #include "game/level/TimeController.h"
 #include "vehicle/car_controller.h"
@@ -22,9 +23,8 @@ namespace busway {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFirstGameplayScene = 2;  // the gameplay scene of mode m is build index 2 + m
-constexpr float kLevelLimit = 600.0f;   // simulated seconds before a level counts as lost
-constexpr int kResultFrames = 30;       // frames after the result, for the panel's reward
+constexpr float kLevelLimit = 600.0f;  // simulated seconds before a level counts as lost
+constexpr int kResultFrames = 30;      // frames after the result, for the panel's reward
 constexpr int kModeCount = 5;
 constexpr int kReportFrames = 600;
 
@@ -76,6 +76,17 @@ void step(engine::Window* window) {
   if (window) window->present();
 }
 
+// Progress as a player who reaches the level has it: every mode before this one won
+// far enough to open it, and this mode's levels before this one won.
+void open_up_to(int mode, int level_index) {
+  auto at_least = [](const std::string& key, int value) {
+    game::write_pref(key, std::max(game::read_pref(key), value));
+  };
+  for (int m = 1; m <= mode; ++m)
+    at_least(game::unlock_key(m - 1), mode_selection::opening_value(m));
+  at_least(game::unlock_key(mode), level_index);
+}
+
 }  // namespace
 
 std::string route_file(int mode, int level_number) {
@@ -95,7 +106,8 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window) {
     result.why = route_file(mode, level_number) + ": mode and level do not match its name";
     return result;
   }
-  if (!start_level(mode, level_number - 1, kFirstGameplayScene + mode)) {
+  open_up_to(mode, level_number - 1);
+  if (!start_level(mode, level_number - 1)) {
     result.why = "the level could not be reached from the menu";
     return result;
   }

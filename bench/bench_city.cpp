@@ -28,7 +28,7 @@ engine::Window* window() {
 // The first city level, reached the way the menu reaches it.
 void enter_city_level() {
   engine::SceneManager::get().load_build_list("build.json");
-  start_level(0, 0, 2);
+  start_level(0, 0);
   engine::Engine::get().frames(30, kFrame);
 }
 

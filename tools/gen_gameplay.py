@@ -10,24 +10,20 @@ import json
 import pathlib
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
-GAMEPLAY_SCENES = range(2, 8)  # build indices of the five modes' scenes and the QA scene
 
 
-def level_id(mode, index):
-    # City keeps the ids its levels always had; the other modes get their own.
-    return ("level_%d" if mode == "city" else mode + "_level_%d") % (index + 1)
+def level_id(index):
+    # Every mode has a scene of its own, so the level prefabs' paths ("level_1/stop2/...")
+    # resolve in each of them.
+    return "level_%d" % (index + 1)
 
 
-def reload_own_scene(node, own_index, gameplay_indices):
-    """Loading screens that reload a gameplay scene reload this one."""
-    if isinstance(node, dict):
-        if node.get("type") == "loading_with_scene" and node.get("scene_number") in gameplay_indices:
-            node["scene_number"] = own_index
-        for value in node.values():
-            reload_own_scene(value, own_index, gameplay_indices)
-    elif isinstance(node, list):
-        for value in node:
-            reload_own_scene(value, own_index, gameplay_indices)
+def reload_here(objects, ids, build_index):
+    """Points the loading screens that replay the level at the mode's own scene."""
+    for o in objects:
+        if o.get("id") in ids:
+            screen = next(c for c in o["components"] if c["type"] == "loading_with_scene")
+            screen["scene_number"] = build_index
 
 
 def components_of_type(node, type_name):
@@ -51,12 +47,12 @@ def set_mode_texts(objects, mode):
                 component[field] = mode[key]
 
 
-def build_scene(shared, mode, scenes):
+def build_scene(shared, mode, build_index):
     objects = copy.deepcopy(shared["objects"])
-    reload_own_scene(objects, scenes.index(mode["scene"]), GAMEPLAY_SCENES)
+    reload_here(objects, shared.get("reload_scene", []), build_index)
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
-    names = [level_id(mode["name"], i) for i in range(len(mode["levels"]))]
+    names = [level_id(i) for i in range(len(mode["levels"]))]
     levels = {"id": "levels", "name": "Levels",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
@@ -71,11 +67,11 @@ def build_scene(shared, mode, scenes):
 
 def main():
     shared = json.loads((CONTENT / "gameplay/shared.json").read_text())
-    scenes = json.loads((CONTENT / "build.json").read_text())["scenes"]
+    build = json.loads((CONTENT / "build.json").read_text())["scenes"]
     modes = json.loads((CONTENT / "modes.json").read_text())
     qa = dict(next(m for m in modes["modes"] if m["name"] == "city"), **modes["qa"])
     for mode in modes["modes"] + [qa]:
-        scene = build_scene(shared, mode, scenes)
+        scene = build_scene(shared, mode, build.index(mode["scene"]))
         (CONTENT / mode["scene"]).write_text(json.dumps(scene, indent=1) + "\n")
 
 

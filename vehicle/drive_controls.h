@@ -39,6 +39,9 @@ namespace vehicle {
 
 class DriveButton : public engine::Button {
  public:
+  // Held, not pressed: the keys drive the bus instead of moving a focus over these.
+  DriveButton() { navigable = false; }
+
   // Whether a press plays its click sound now; the game installs its rule (by default, always).
   using ClickSoundRule = std::function<bool()>;
   static void set_click_sound_rule(ClickSoundRule rule);

@@ -10,8 +10,18 @@ namespace {
 
 constexpr std::array<std::string_view, kControlCount> kControlNames = {
     "accelerate", "brake", "steer left", "steer right", "handbrake", "horn", "camera", "pause"};
-constexpr std::array<std::string_view, kPadButtonCount> kPadNames = {
-    "a", "b", "x", "y", "back", "start", "left shoulder", "right shoulder"};
+constexpr std::array<std::string_view, kPadButtonCount> kPadNames = {"a",
+                                                                     "b",
+                                                                     "x",
+                                                                     "y",
+                                                                     "back",
+                                                                     "start",
+                                                                     "left shoulder",
+                                                                     "right shoulder",
+                                                                     "dpad up",
+                                                                     "dpad down",
+                                                                     "dpad left",
+                                                                     "dpad right"};
 
 std::string setting_key(std::string_view kind, Control control) {
   std::string name(control_name(control));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 
 namespace engine {
 
@@ -26,15 +27,11 @@ enum class Control {
   pause,
   count
 };
-enum class PadButton { a, b, x, y, back, start, left_shoulder, right_shoulder, count };
 
 inline constexpr int kControlCount = static_cast<int>(Control::count);
-inline constexpr int kPadButtonCount = static_cast<int>(PadButton::count);
 
 std::string_view control_name(Control control);  // "accelerate", "steer left", ...
 std::optional<Control> control_from_name(std::string_view name);
-std::string_view pad_button_name(PadButton button);  // "a", "start", "left shoulder", ...
-std::optional<PadButton> pad_button_from_name(std::string_view name);
 
 class Bindings {
  public:

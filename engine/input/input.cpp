@@ -40,6 +40,10 @@ const Input::Switch* Input::mouse_switch(int button) {
   const Input* in = current();
   return in ? at(in->mouse_, button) : nullptr;
 }
+const Input::Switch* Input::pad_switch(PadButton button) {
+  const Input* in = current();
+  return in ? at(in->pad_, static_cast<int>(button)) : nullptr;
+}
 const Input::Switch* Input::action_switch(Action action) {
   const Input* in = current();
   return in ? at(in->action_switches_, static_cast<int>(action)) : nullptr;
@@ -58,17 +62,19 @@ bool Input::get_key_up(Key key) {
   return s && s->up;
 }
 
-std::optional<Key> Input::key_pressed() {
-  const Input* in = current();
-  if (!in) return std::nullopt;
-  for (int k = 0; k < kKeyCount; ++k)
-    if (in->keys_[static_cast<size_t>(k)].down) return static_cast<Key>(k);
-  return std::nullopt;
+bool Input::get_pad_button(PadButton button) {
+  const Switch* s = pad_switch(button);
+  return s && s->held;
+}
+bool Input::get_pad_button_down(PadButton button) {
+  const Switch* s = pad_switch(button);
+  return s && s->down;
 }
 
-bool Input::get_pad_button_down(PadButton button) {
-  const Input* in = current();
-  return in && in->pad_[static_cast<size_t>(button)].down;
+std::optional<Key> Input::key_pressed() {
+  for (int k = 0; k < kKeyCount; ++k)
+    if (get_key_down(static_cast<Key>(k))) return static_cast<Key>(k);
+  return std::nullopt;
 }
 
 std::optional<PadButton> Input::pad_button_pressed() {

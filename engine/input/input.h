@@ -24,8 +24,8 @@
 
 #include "engine/frame/engine.h"
 #include "engine/input/action.h"
-#include "engine/input/bindings.h"
 #include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 #include "engine/input/pointer_input.h"
 #include "engine/input/touch.h"
 
@@ -45,9 +45,11 @@ class Input : public System {
   static bool get_key(Key key);
   static bool get_key_down(Key key);
   static bool get_key_up(Key key);
-  // A key that went down as this frame began (the first in key order), for rebinding.
-  static std::optional<Key> key_pressed();
+
+  static bool get_pad_button(PadButton button);
   static bool get_pad_button_down(PadButton button);
+  // A key or pad button that went down as this frame began (the first in order), for rebinding.
+  static std::optional<Key> key_pressed();
   static std::optional<PadButton> pad_button_pressed();
 
   static bool get_mouse_button(int button);
@@ -94,12 +96,12 @@ class Input : public System {
     Key key;
     bool down;
   };
-  struct ButtonEvent {
-    int button;
-    bool down;
-  };
   struct PadEvent {
     PadButton button;
+    bool down;
+  };
+  struct ButtonEvent {
+    int button;
     bool down;
   };
   struct MotionEvent {
@@ -110,7 +112,7 @@ class Input : public System {
     TouchPhase phase;
     glm::vec2 position;
   };
-  using Event = std::variant<KeyEvent, ButtonEvent, PadEvent, MotionEvent, TouchEvent>;
+  using Event = std::variant<KeyEvent, PadEvent, ButtonEvent, MotionEvent, TouchEvent>;
 
   // A held flag with the two edges of the current frame.
   struct Switch {
@@ -125,11 +127,12 @@ class Input : public System {
   static Input& writable();
   static const Switch* key_switch(Key key);
   static const Switch* mouse_switch(int button);
+  static const Switch* pad_switch(PadButton button);
   static const Switch* action_switch(Action action);
 
   void apply(const KeyEvent& e);
-  void apply(const ButtonEvent& e);
   void apply(const PadEvent& e);
+  void apply(const ButtonEvent& e);
   void apply(const MotionEvent& e);
   void apply(const TouchEvent& e);
   float action_value(Action action) const;

@@ -248,13 +248,15 @@ void GlUiRenderer::draw(int width, int height) {
     glm::vec4 colour = item.graphic->colour;
     if (const auto* selectable = object.get_component<Selectable>())
       colour *= selectable->state_colour();
+    const auto placement = place(object, glm::vec2(screen_));
+    const float scale = placement ? std::abs(placement->scale.y) : 1.0f;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      draw_image(*image, item.rect, colour);
+      draw_image(*image, item.rect, colour, scale);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      const auto placement = place(object, glm::vec2(screen_));
-      draw_text(*text, item.rect, colour, placement ? std::abs(placement->scale.y) : 1.0f);
+      draw_text(*text, item.rect, colour, scale);
     }
   }
+  draw_focus();
   flush();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -298,7 +300,73 @@ void GlUiRenderer::quad(const Rect& r, const Rect& uv, glm::vec4 colour) {
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
-void GlUiRenderer::draw_image(const Image& image, const Rect& rect, glm::vec4 colour) {
+namespace {
+
+constexpr int kCornerSegments = 8;
+constexpr float kFocusRing = 5.0f;  // pixels at the reference resolution
+constexpr float kFocusGap = 4.0f;
+constexpr glm::vec4 kFocusColour{1.0f, 0.86f, 0.2f, 1.0f};
+
+// The outline of a rounded rect, counter-clockwise from the bottom-right corner.
+std::vector<glm::vec2> rounded_outline(const Rect& r, float radius) {
+  radius = std::clamp(radius, 0.0f, std::min(r.size.x, r.size.y) * 0.5f);
+  const glm::vec2 lo = r.min + radius, hi = r.max() - radius;
+  const glm::vec2 centres[4] = {{hi.x, lo.y}, hi, {lo.x, hi.y}, lo};
+  std::vector<glm::vec2> points;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int k = 0; k <= kCornerSegments; ++k) {
+      const float a = glm::half_pi<float>() *
+                      (static_cast<float>(corner) - 1.0f + static_cast<float>(k) / kCornerSegments);
+      points.push_back(centres[corner] + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  }
+  return points;
+}
+
+}  // namespace
+
+void GlUiRenderer::rounded(const Rect& rect, float radius, glm::vec4 colour, float ring) {
+  const auto uv_at = [&](glm::vec2 p) {
+    return (p - rect.min) / glm::max(rect.size, glm::vec2(1e-6f));
+  };
+  if (ring <= 0.0f) {
+    const std::vector<glm::vec2> edge = rounded_outline(rect, radius);
+    const Vertex centre{rect.center(), {0.5f, 0.5f}, colour};
+    for (size_t i = 0; i < edge.size(); ++i) {
+      const glm::vec2 a = edge[i], b = edge[(i + 1) % edge.size()];
+      vertices_.insert(vertices_.end(), {centre, {a, uv_at(a), colour}, {b, uv_at(b), colour}});
+    }
+    return;
+  }
+  const Rect outer{rect.min - ring, rect.size + 2.0f * ring};
+  const std::vector<glm::vec2> in = rounded_outline(rect, radius);
+  const std::vector<glm::vec2> out = rounded_outline(outer, radius + ring);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const size_t j = (i + 1) % in.size();
+    const Vertex a{in[i], {0, 0}, colour}, b{in[j], {0, 0}, colour};
+    const Vertex c{out[j], {0, 0}, colour}, d{out[i], {0, 0}, colour};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  }
+}
+
+void GlUiRenderer::draw_focus() {
+  const UiSystem& ui = UiSystem::get();
+  const Selectable* focused = ui.focus_shown() ? ui.focused() : nullptr;
+  if (!focused) return;
+  const GameObject& object = *focused->game_object();
+  const auto placement = place(object, glm::vec2(screen_));
+  if (!placement) return;
+  const float scale = std::abs(placement->scale.y);
+  const auto* image = object.get_component<Image>();
+  const float radius = image ? image->corner_radius * scale : 0.0f;
+  const Rect r = screen_rect_of(object, glm::vec2(screen_));
+  clip_to(clip_of(object, glm::vec2(screen_)));
+  use(renderer_.texture_handle(nullptr), false);
+  const float gap = kFocusGap * scale;
+  rounded({r.min - gap, r.size + 2.0f * gap}, radius + gap, kFocusColour, kFocusRing * scale);
+}
+
+void GlUiRenderer::draw_image(const Image& image, const Rect& rect, glm::vec4 colour, float scale) {
   std::shared_ptr<Texture> texture;
   if (!image.sprite.empty()) {
     texture = TextureLibrary::get().find(image.sprite);
@@ -309,6 +377,13 @@ void GlUiRenderer::draw_image(const Image& image, const Rect& rect, glm::vec4 co
   use(renderer_.texture_handle(texture), false);
   const float fill = image.type == ImageType::filled ? image.fill_amount() : 1.0f;
   if (fill <= 0.0f) return;
+  const float radius = image.corner_radius * scale;
+  if (radius > 0.0f && (fill >= 1.0f || image.fill_method != FillMethod::radial360)) {
+    const bool across = fill >= 1.0f || image.fill_method == FillMethod::horizontal;
+    const glm::vec2 part = across ? glm::vec2(fill, 1.0f) : glm::vec2(1.0f, fill);
+    rounded({rect.min, rect.size * part}, radius, colour);
+    return;
+  }
   if (fill >= 1.0f || image.fill_method == FillMethod::horizontal) {
     quad({rect.min, {rect.size.x * fill, rect.size.y}}, {{0, 0}, {fill, 1}}, colour);
   } else if (image.fill_method == FillMethod::vertical) {

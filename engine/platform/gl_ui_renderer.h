@@ -4,7 +4,8 @@
 // included; filled horizontally, vertically or radially), text with the
 // DejaVu Sans fonts (bold for bold labels), each tinted by the state colour
 // of a button or slider on the same object. Elements inside a scroll view's
-// viewport are clipped to it.
+// viewport are clipped to it. The element with the keyboard or gamepad focus
+// gets a ring around it while the focus is shown.
 #include <epoxy/gl.h>
 
 #include <glm/glm.hpp>
@@ -48,7 +49,10 @@ class GlUiRenderer {
   };
   class Font;
 
-  void draw_image(const Image& image, const Rect& rect, glm::vec4 colour);
+  void draw_image(const Image& image, const Rect& rect, glm::vec4 colour, float scale);
+  // A rect with rounded corners: filled, or a ring of the given width outside it.
+  void rounded(const Rect& rect, float radius, glm::vec4 colour, float ring = 0.0f);
+  void draw_focus();
   void draw_text(const Text& text, const Rect& rect, glm::vec4 colour, float scale);
   void quad(const Rect& rect, const Rect& uv, glm::vec4 colour);
   void use(GLuint texture, bool text);

@@ -53,6 +53,14 @@ std::optional<PadButton> pad_button_of(SDL_GameControllerButton button) {
       return PadButton::left_shoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       return PadButton::right_shoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::dpad_right;
     default:
       return std::nullopt;
   }

@@ -9,7 +9,7 @@ std::vector<std::string> Button::click() {
 
 void Button::describe(TypeBuilder<Button>& t) {
   describe_selectable(t);
-  t.field("on_click", &Button::on_click);
+  t.field("on_click", &Button::on_click).field("cancel", &Button::cancel);
 }
 
 REGISTER_COMPONENT(Button, "Button") {

@@ -2,7 +2,8 @@
 // A sprite or a plain colour in the element's rect. A filled image shows
 // fill_amount of itself: horizontal fills from the left, vertical from the
 // bottom, radial360 clockwise from the top. The fill stays within 0..1 on
-// every write, loading included.
+// every write, loading included. A corner radius (in canvas units) rounds the
+// corners of simple and horizontally or vertically filled images.
 #include <array>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ class Image : public Graphic {
   std::string sprite;  // texture name; empty draws the plain colour
   ImageType type = ImageType::simple;
   FillMethod fill_method = FillMethod::horizontal;
+  float corner_radius = 0.0f;
 
   float fill_amount() const { return fill_amount_.get(); }
   void set_fill_amount(float amount) { fill_amount_.set(amount); }

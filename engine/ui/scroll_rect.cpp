@@ -60,6 +60,24 @@ void ScrollRect::set_normalized_position(glm::vec2 position) {
   if (moved_x || moved_y) content_moved();
 }
 
+void ScrollRect::reveal(const GameObject& element) {
+  auto e = extent();
+  if (!e) return;
+  const Rect r = screen_rect_of(element, ui_screen_size());
+  const glm::vec2 now = normalized_position();
+  glm::vec2 wanted = now;
+  const bool allowed[2] = {horizontal, vertical};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float span = e->content.size[axis] - e->view.size[axis];
+    if (!allowed[axis] || span <= 0.0f) continue;
+    float shift = 0.0f;  // pixels the view has to travel over the content
+    if (r.min[axis] < e->view.min[axis]) shift = r.min[axis] - e->view.min[axis];
+    if (r.max()[axis] > e->view.max()[axis]) shift = r.max()[axis] - e->view.max()[axis];
+    wanted[axis] = now[axis] + shift / span;
+  }
+  if (wanted != now) set_normalized_position(wanted);
+}
+
 // Dragging carries the content with the pointer on the axes that scroll.
 void ScrollRect::drag(const PointerEvent& e) {
   auto ext = extent();

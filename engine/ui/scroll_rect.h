@@ -35,6 +35,9 @@ class ScrollRect : public PointerTarget {
   float vertical_normalized_position() const { return normalized_position().y; }
   void set_vertical_normalized_position(float position) { set_axis(1, position); }
 
+  // Scrolls just far enough that the element (inside the content) shows whole.
+  void reveal(const GameObject& element);
+
   // Called by a linked scroll bar the player moved.
   void scrollbar_moved(Scrollbar& bar);
 

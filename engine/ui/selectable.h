@@ -14,6 +14,9 @@ enum class SelectionState { normal, hovered, pressed, disabled };
 class Selectable : public PointerTarget {
  public:
   bool interactable = true;
+  // Takes the keyboard and gamepad focus; the first shown with default_focus takes it first.
+  bool navigable = true;
+  bool default_focus = false;
   glm::vec4 normal_colour{1.0f};
   glm::vec4 hovered_colour{0.96f, 0.96f, 0.96f, 1.0f};
   glm::vec4 pressed_colour{0.78f, 0.78f, 0.78f, 1.0f};
@@ -35,6 +38,8 @@ class Selectable : public PointerTarget {
   template <class T>
   static void describe_selectable(TypeBuilder<T>& t) {
     t.template field<bool>("interactable", &T::interactable);
+    t.template field<bool>("navigable", &T::navigable);
+    t.template field<bool>("default_focus", &T::default_focus);
     t.template field<glm::vec4>("normal_colour", &T::normal_colour);
     t.template field<glm::vec4>("hovered_colour", &T::hovered_colour);
     t.template field<glm::vec4>("pressed_colour", &T::pressed_colour);

@@ -170,6 +170,7 @@ void UiSystem::begin_frame() {
         pointer_move(p.position);
         break;
       case PointerInput::Kind::down:
+        focus_shown_ = false;
         pointer_down(p.position);
         break;
       case PointerInput::Kind::up:
@@ -177,9 +178,12 @@ void UiSystem::begin_frame() {
         break;
     }
   }
+  read_navigation();
 }
 
 void UiSystem::scene_unloaded() {
+  focused_.reset();
+  focus_shown_ = false;
   hovered_.reset();
   pressed_.reset();
   drag_target_.reset();

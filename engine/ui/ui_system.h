@@ -12,6 +12,14 @@
 // nearest that takes drags. A click is a press and release on the same
 // element; a drag that starts (past drag_threshold) on another element
 // cancels the press.
+//
+// Keyboard and gamepad focus: arrows or the d-pad move the focus to the
+// nearest element that way, Tab (Shift+Tab) walks the screen in reading order,
+// Enter or A presses the focused button, and Escape or B presses the cancel
+// button on show (a screen's Back). Only elements the pointer could reach
+// take the focus, so a popup keeps it to itself; left and right move a
+// focused slider. The focus shows once a key moves it and hides at the next
+// pointer press.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -26,6 +34,9 @@ namespace engine {
 
 class Graphic;
 class GameObject;
+class Selectable;
+
+enum class NavCommand { up, down, left, right, next, previous, submit, cancel };
 
 inline constexpr glm::vec2 kDefaultScreenSize{1280.0f, 720.0f};
 
@@ -61,10 +72,20 @@ class UiSystem : public System {
   // Returns why it could not, or which of its bindings failed; empty on success.
   std::string press(GameObject& object);
 
+  Selectable* focused() const;
+  bool focus_shown() const { return focus_shown_ && focused(); }
+  void set_focus(Selectable* selectable);
+  void navigate(NavCommand command);
+  // Usable, navigable elements a pointer could reach, in reading order.
+  std::vector<Selectable*> focus_candidates() const;
+
   void begin_frame() override;
   void scene_unloaded() override;
 
  private:
+  void read_navigation();
+  void move_focus(glm::vec2 direction, const std::vector<Selectable*>& candidates);
+  bool reachable(const Selectable& s, const std::vector<UiDrawItem>& items) const;
   PointerEvent event(glm::vec2 delta = glm::vec2(0.0f)) const;
   void update_hover();
   void start_drag(const PointerEvent& e);
@@ -78,6 +99,8 @@ class UiSystem : public System {
   Ref<PointerTarget> hovered_;
   Ref<PointerTarget> pressed_;
   Ref<PointerTarget> drag_target_;
+  Ref<Selectable> focused_;
+  bool focus_shown_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 namespace game {
 
 inline constexpr const char* kCoinsKey = "coins";
+inline constexpr const char* kPrivacyKey = "privacy";
+// Read only: where the level list's scroll bar starts, and a display bus's body colour.
+inline constexpr const char* kLevelsKey = "levels";
+inline constexpr const char* kSelectedPlayerKey = "SelectedPlayer";
 
 // "levels_unlocked", "levels_unlocked_snow", ... for modes 0 to 4; empty for any other mode.
 std::string unlock_key(int mode);

@@ -1,7 +1,8 @@
 #pragma once
-// Starts a level the way the menu does: the menu scene, a mode button, a level
-// button, then the gameplay scene. The headless demo, benchmarks and render
-// tests use it to reach a level without pressing through the screens.
+// Starts a level the way a player does: the menu scene, Play, a mode card, a
+// level button and Drive in the garage with the bus shown there. The headless
+// demo, benchmarks and render tests use it to reach a level.
 
-// The menu is build index 1; false when a scene is missing or lacks its screens.
-bool start_level(int mode, int level, int gameplay_scene);
+// The menu is build index 1 and each mode's gameplay scene 2 + mode; false
+// when a screen, a button or the level is missing or locked.
+bool start_level(int mode, int level);

@@ -48,7 +48,7 @@ class CityLevelRender : public ::testing::Test {
 
   engine::ScreenImage start_of_first_city_level() {
     engine::SceneManager::get().load_build_list("build.json");
-    EXPECT_TRUE(start_level(0, 0, 2));
+    EXPECT_TRUE(start_level(0, 0));
     engine::Engine::get().frames(90);  // the bus settles and the camera catches up
     return engine::read_screen();
   }

@@ -87,7 +87,7 @@ class HudLayout : public testing::TestWithParam<Case> {
 TEST_P(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthers) {
   const Case c = GetParam();
   engine::SceneManager::get().load_build_list("build.json");
-  ASSERT_TRUE(start_level(c.mode, 0, 2 + c.mode));
+  ASSERT_TRUE(start_level(c.mode, 0));
   engine::Engine::get().frames(30);
   engine::GameObject* hud = engine::Engine::get().scene().find("HUD");
   ASSERT_TRUE(hud);
@@ -110,7 +110,7 @@ TEST_P(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthers) {
 TEST_P(HudLayout, AHouseBannerNeverCoversADrivingButton) {
   const Case c = GetParam();
   engine::SceneManager::get().load_build_list("build.json");
-  ASSERT_TRUE(start_level(c.mode, 0, 2 + c.mode));
+  ASSERT_TRUE(start_level(c.mode, 0));
   engine::Engine::get().frames(30);
   std::vector<engine::Rect> controls, banners;
   for (const engine::UiDrawItem& item : engine::UiSystem::get().draw_list()) {

@@ -19,7 +19,7 @@ namespace {
 TEST(CityWalkers, FirstStopsPassengersRunToItsStandAndTheSecondStopsWait) {
   engine::Engine::reset();
   engine::SceneManager::get().load_build_list("build.json");
-  ASSERT_TRUE(start_level(0, 0, 2));
+  ASSERT_TRUE(start_level(0, 0));
   engine::Scene& scene = engine::Engine::get().scene();
   engine::GameObject* stand = scene.find("Levels/Level1/Route/AvenueStop/Marker/Stand");
   ASSERT_NE(stand, nullptr);
