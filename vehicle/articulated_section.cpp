@@ -44,6 +44,20 @@ void ArticulatedSection::late_update() {
   const float a = glm::radians(front_yaw + angle_);
   axle_ = joint - length * glm::vec2(std::sin(a), std::cos(a));
   place();
+  swing_wheels();
+}
+
+void ArticulatedSection::swing_wheels() const {
+  const engine::Transform* front = transform().parent();
+  const glm::vec3 joint = front->transform_point({0.0f, 0.0f, joint_z});
+  const glm::quat swing = glm::angleAxis(glm::radians(angle_), front->up());
+  for (const auto& ref : wheels) {
+    engine::GameObject* wheel = ref.get();
+    if (!wheel) continue;
+    engine::Transform& t = wheel->transform();
+    t.set_position(joint + swing * (t.position() - joint));
+    t.set_rotation(swing * t.rotation());
+  }
 }
 
 void ArticulatedSection::place() {
@@ -57,7 +71,8 @@ void ArticulatedSection::place() {
 REGISTER_COMPONENT(ArticulatedSection, "ArticulatedSection") {
   t.field("joint_z", &ArticulatedSection::joint_z)
       .field("axle_z", &ArticulatedSection::axle_z)
-      .field("max_angle", &ArticulatedSection::max_angle);
+      .field("max_angle", &ArticulatedSection::max_angle)
+      .field("wheels", &ArticulatedSection::wheels);
 }
 
 }  // namespace vehicle

@@ -36,6 +36,7 @@ class ArticulatedBus : public ::testing::Test {
       const float a = travelled_ + s / radius;
       front->transform().set_position({radius - radius * std::cos(a), 0.0f, radius * std::sin(a)});
       front->transform().set_euler_angles({0.0f, glm::degrees(a), 0.0f});
+      place_wheel();
       Engine::get().frames(1);
     }
     travelled_ += metres / radius;
@@ -49,7 +50,14 @@ class ArticulatedBus : public ::testing::Test {
     }
   }
 
+  // As the car controller does every frame: the wheel where the rigid chassis has it.
+  void place_wheel() {
+    if (wheel) wheel->transform().set_position(front->transform().transform_point(kWheelRest));
+  }
+
+  static constexpr glm::vec3 kWheelRest{1.2f, 0.5f, -7.0f};
   GameObject* front = nullptr;
+  GameObject* wheel = nullptr;
   vehicle::ArticulatedSection* rear = nullptr;
   float travelled_ = 0.0f;
 };
@@ -76,6 +84,15 @@ TEST_F(ArticulatedBus, OnASteadyBendTheRearTrailsInsideAtTheTrailerAngle) {
   const glm::vec3 joint_on_rear = rear->transform().transform_point({0.0f, 0.0f, -1.0f});
   const glm::vec3 joint_on_front = front->transform().transform_point({0.0f, 0.0f, -1.0f});
   EXPECT_NEAR(glm::distance(joint_on_rear, joint_on_front), 0.0f, 1e-3f);
+}
+
+TEST_F(ArticulatedBus, SwingsItsOwnWheelsWithItAfterTheChassisPlacesThem) {
+  wheel = &Engine::get().scene().create_object("wheel_rl");
+  rear->wheels = {wheel};
+  drive_circle(15.0f, 40.0f);
+  ASSERT_LT(rear->angle(), -10.0f);
+  const glm::vec3 on_section = rear->transform().transform_point(kWheelRest);
+  EXPECT_NEAR(glm::distance(wheel->transform().position(), on_section), 0.0f, 1e-3f);
 }
 
 TEST_F(ArticulatedBus, StraightensOutOnTheStraightAfterABend) {
