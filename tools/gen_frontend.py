@@ -329,8 +329,13 @@ def settings_popup():
     close = button("settings_close", "CLOSE", (0, -120), (240, 80), GOLD,
                    [hide("settings_popup")], name="SettingsClose", cancel=True,
                    default_focus=True)
+    # Display, play and control settings on their own screen over the popup.
+    more = button("settings_more", "MORE SETTINGS", (0, -215), (300, 64), WHITE,
+                  [call("menu_options", "ActivateObject", "activate")], name="MoreSettings",
+                  font=24)
+    options = {"id": "menu_options", "prefab": "prefabs/ui/options_panel.json"}
     return obj("settings_popup", [full(), image([0, 0, 0, 0.62]), switchable("settings_popup")],
-               [panel, *close], name="SettingsPopup", active=False)
+               [panel, *close, *more, options], name="SettingsPopup", active=False)
 
 
 # --- mode screen ------------------------------------------------------------------------

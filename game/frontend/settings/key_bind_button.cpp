@@ -41,38 +41,22 @@ void KeyBindButton::update() {
     listening_ = false;
     return refresh();
   }
-  if (pad)
-    take_pad_button();
-  else
-    take_key();
+  const engine::Control own = *engine::control_from_name(control);
+  if (pad) {
+    if (const auto button = engine::Input::pad_button_pressed())
+      finish(engine::bindings().bind_pad(own, *button), pad_button_name(*button));
+  } else if (const auto key = engine::Input::key_pressed()) {
+    finish(engine::bindings().bind_key(own, *key), key_name(*key));
+  }
 }
 
-void KeyBindButton::take_key() {
-  const std::optional<engine::Key> key = engine::Input::key_pressed();
-  if (!key) return;
-  const engine::Control own = *engine::control_from_name(control);
-  if (const auto holder = engine::bindings().bind_key(own, *key))
-    refuse(std::string(key_name(*key)), control_name(*holder));
+void KeyBindButton::finish(std::optional<engine::Control> holder, std::string_view taken) {
+  if (holder)
+    say(std::string(taken) + " is already " + std::string(control_name(*holder)));
   else
     engine::bindings().save(engine::settings());
   listening_ = false;
   refresh();
-}
-
-void KeyBindButton::take_pad_button() {
-  const std::optional<engine::PadButton> button = engine::Input::pad_button_pressed();
-  if (!button) return;
-  const engine::Control own = *engine::control_from_name(control);
-  if (const auto holder = engine::bindings().bind_pad(own, *button))
-    refuse(std::string(pad_button_name(*button)), control_name(*holder));
-  else
-    engine::bindings().save(engine::settings());
-  listening_ = false;
-  refresh();
-}
-
-void KeyBindButton::refuse(const std::string& what, std::string_view holder) {
-  say(what + " is already " + std::string(holder));
 }
 
 void KeyBindButton::say(const std::string& message) const {

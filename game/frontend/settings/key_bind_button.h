@@ -4,10 +4,13 @@
 // key becomes the control's only one and is saved, unless another control has
 // it, which the status line says and nothing changes. Escape gives up the
 // wait. The label shows what the control is bound to.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/input/bindings.h"
 
 namespace engine {
 class Text;
@@ -27,9 +30,8 @@ class KeyBindButton : public engine::Component {
   void update() override;
 
  private:
-  void take_key();
-  void take_pad_button();
-  void refuse(const std::string& what, std::string_view holder);
+  // Ends the wait on a key or button; holder is the control that already had it.
+  void finish(std::optional<engine::Control> holder, std::string_view taken);
   void say(const std::string& message) const;
   void refresh() const;
   bool listening_ = false;
