@@ -54,7 +54,6 @@ struct WindowedGame {
       return nullptr;
     }
     engine::Application::set_headless(false);
-    engine::UiSystem::get();  // made before the renderer, so the UI pass finds it
     engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());
     game->input = std::make_unique<engine::SdlInput>();
     engine::Window* w = game->window.get();

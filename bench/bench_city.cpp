@@ -44,7 +44,6 @@ void render_frames(benchmark::State& state, bool city) {
     return;
   }
   engine::Engine::reset();
-  engine::UiSystem::get();
   engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());
   if (city) enter_city_level();
   for (auto _ : state) {

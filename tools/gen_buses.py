@@ -131,6 +131,8 @@ SEAT = {"color": [0.2, 0.24, 0.3, 1]}
 HEAD = {"shader": "Unlit/Color", "color": [1.0, 0.96, 0.82, 1]}
 TAIL = {"shader": "Unlit/Color", "color": [0.85, 0.06, 0.04, 1]}
 SIGN = {"shader": "Unlit/Color", "color": [1.0, 0.7, 0.15, 1]}
+DOOR = {"color": [0.1, 0.13, 0.16, 1]}
+DOORWAY = {"color": [0.62, 0.62, 0.58, 1]}
 GLASS = [{"name": "glass_unused_pass", "shader": "Transparent/Diffuse", "color": [1, 1, 1, 0]},
          {"name": "glass_unused_pass", "shader": "Transparent/Diffuse", "color": [1, 1, 1, 0]},
          {"name": "glass", "shader": "Legacy Shaders/Diffuse", "color": [0.3, 0.42, 0.52, 0.4]}]
@@ -144,6 +146,22 @@ def box(name, pos, size, material):
     return {"name": name, "position": r3(pos), "components": [
         {"type": "MeshRenderer", "mesh": {"shape": "box", "size": r3(size)},
          "materials": [material]}]}
+
+
+def door(name, pos, size):
+    """A door leaf over its lit doorway. A stop the bus pulls into starts its AnimControl:
+    the leaf slides back along the side and returns 3 s later."""
+    x, y, z = pos
+    leaf = box(name, pos, size, DOOR)
+    leaf["components"] += [
+        {"type": "Animator", "states": ["open", "close"], "transitions": [
+            {"to": "close", "when": "reverseAnim", "is": True},
+            {"to": "open", "when": "reverseAnim", "is": False}]},
+        {"type": "AnimControl"},
+        {"type": "SlidingDoor", "open_offset": r3((0.06, 0, -(size[2] - 0.1)))}]
+    doorway = box(name.replace("door", "doorway", 1), (x - 0.012, y, z),
+                  (0.01, size[1], size[2]), DOORWAY)
+    return [doorway, leaf]
 
 
 def wheel(id_, pos):
@@ -223,8 +241,8 @@ def section(prefix, z_mid, length, paint, doors):
                               "materials": GLASS}]}]
     parts += pillars(prefix + "pillar", 1.975, 1.55, z_mid - half + 0.2, z_mid + half - 0.2,
                      max(3, int(length / 1.6)))
-    parts += [box(prefix + "door_%d" % i, (1.29, 1.535, z), (0.03, 2.33, 1.25),
-                  {"color": [0.1, 0.13, 0.16, 1]}) for i, z in enumerate(doors)]
+    for i, z in enumerate(doors):
+        parts += door(prefix + "door_%d" % i, (1.29, 1.535, z), (0.03, 2.33, 1.25))
     parts += [box(prefix + "seat_%d_%s" % (i, s), (x, 1.45, z_mid - half + 1.2 + i * 1.3),
                   (0.875, 0.5, 0.6), SEAT)
               for i in range(int(length / 1.3) - 1) for s, x in (("l", -0.688), ("r", 0.688))]
@@ -276,8 +294,8 @@ def double_decker():
         glass_band("glass_upper", upper, 1.4),
         box("stairs_window", (1.285, upper - 0.6, -4.2), (0.02, 1.6, 0.9),
             {"color": [0.25, 0.3, 0.36, 1]}),
-        box("door_front", (1.29, 1.535, 4.85), (0.03, 2.33, 1.2), {"color": [0.1, 0.13, 0.16, 1]}),
-        box("door_middle", (1.29, 1.535, 0.2), (0.03, 2.33, 1.2), {"color": [0.1, 0.13, 0.16, 1]}),
+        *door("door_front", (1.29, 1.535, 4.85), (0.03, 2.33, 1.2)),
+        *door("door_middle", (1.29, 1.535, 0.2), (0.03, 2.33, 1.2)),
         box("bumper_front", (0, 0.4, 5.85), (2.45, 0.3, 0.1), TRIM),
         box("bumper_rear", (0, 0.4, -5.25), (2.45, 0.3, 0.1), TRIM),
         box("destination_sign", (0, 2.85, 5.815), (1.6, 0.22, 0.03), SIGN),

@@ -326,16 +326,15 @@ def settings_popup():
              "overrides": {"": {"components": {
                  "RectTransform": {"anchored_position": [0, 40]},
                  "sound_manager": {"bg_sound": "menu_music"}}}}}
-    close = button("settings_close", "CLOSE", (0, -120), (240, 80), GOLD,
+    more = button("settings_more", "MORE SETTINGS", (-140, -120), (260, 80), WHITE,
+                  [show("menu_options")], name="SettingsMore", font=26)
+    close = button("settings_close", "CLOSE", (140, -120), (240, 80), GOLD,
                    [hide("settings_popup")], name="SettingsClose", cancel=True,
                    default_focus=True)
-    # Display, play and control settings on their own screen over the popup.
-    more = button("settings_more", "MORE SETTINGS", (0, -215), (300, 64), WHITE,
-                  [call("menu_options", "ActivateObject", "activate")], name="MoreSettings",
-                  font=24)
+    # The full settings screen (display, play and bindings) over everything; its Back closes it.
     options = {"id": "menu_options", "prefab": "prefabs/ui/options_panel.json"}
     return obj("settings_popup", [full(), image([0, 0, 0, 0.62]), switchable("settings_popup")],
-               [panel, *close, *more, options], name="SettingsPopup", active=False)
+               [panel, *more, *close, options], name="SettingsPopup", active=False)
 
 
 # --- mode screen ------------------------------------------------------------------------

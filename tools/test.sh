@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
+# The sources are checked once, in the plain pass.
+[ "${BUSWAY_SANITIZE:-0}" = 1 ] || bash tools/check_sources.sh
 build=build-test
 flags=(-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_WERROR=ON -DBUSWAY_BENCH=OFF)
 if [ "${BUSWAY_SANITIZE:-0}" = 1 ]; then

@@ -8,6 +8,8 @@
 
 namespace tween {
 
+[[maybe_unused]] const bool tween_service_registered = engine::register_system<TweenService>();
+
 std::shared_ptr<Tween> TweenService::add(std::shared_ptr<Tween> tween) {
   tweens_.push_back(tween);
   return tween;

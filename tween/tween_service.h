@@ -19,6 +19,7 @@ enum class RotateMode { to, by_local };
 
 class TweenService : public engine::System {
  public:
+  static constexpr engine::SystemSlot kSlot = engine::SystemSlot::tweens;
   static TweenService& get() { return engine::Engine::get().system<TweenService>(); }
 
   std::shared_ptr<Tween> local_move(engine::GameObject& target, glm::vec3 to, float duration);

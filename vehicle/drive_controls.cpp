@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/reflect/registry.h"
 #include "engine/store/settings.h"
 #include "engine/ui/rect_transform.h"
 #include "vehicle/restart.h"

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/field_codec.h"
 #include "engine/ui/button.h"
-#include "engine/ui/enum_codec.h"
 
 namespace vehicle {
 

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

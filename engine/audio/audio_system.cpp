@@ -6,6 +6,8 @@
 
 namespace engine {
 
+[[maybe_unused]] const bool audio_system_registered = register_system<AudioSystem>();
+
 AudioSystem::AudioSystem() : backend_(std::make_shared<NullAudioBackend>()) {}
 
 void AudioSystem::set_backend(std::unique_ptr<AudioBackend> backend) {

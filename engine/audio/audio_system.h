@@ -12,6 +12,7 @@ class AudioSource;
 
 class AudioSystem : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::audio;
   static AudioSystem& get() { return Engine::get().system<AudioSystem>(); }
 
   AudioSystem();

@@ -9,7 +9,9 @@ unsigned long long next_object_id = 1;
 unsigned long long next_component_order = 1;
 }  // namespace
 
-bool object_alive(const GameObject& object) { return !object.destroyed(); }
+bool object_alive(const GameObject& object) {
+  return !object.destroyed();
+}
 
 GameObject::GameObject(Scene& scene, std::string object_name)
     : name(std::move(object_name)), scene_(scene), transform_(*this), id_(next_object_id++) {}

@@ -15,6 +15,17 @@ std::unique_ptr<Engine>& current() {
 [[maybe_unused]] const bool time_context_installed =
     (set_time_context_source([]() -> TimeContext& { return Engine::get().time(); }), true);
 
+struct RegisteredSystem {
+  SystemSlot slot;
+  std::type_index type;
+  SystemMaker make;
+};
+
+std::vector<RegisteredSystem>& registered_systems() {
+  static std::vector<RegisteredSystem> systems;
+  return systems;
+}
+
 std::unique_ptr<Scene> empty_scene() {
   auto scene = std::make_unique<Scene>("", -1);
   scene->finish_building();
@@ -22,6 +33,11 @@ std::unique_ptr<Scene> empty_scene() {
 }
 
 }  // namespace
+
+bool register_system(SystemSlot slot, std::type_index type, SystemMaker make) {
+  registered_systems().push_back({slot, type, make});
+  return true;
+}
 
 Engine& Engine::get() {
   auto& e = current();
@@ -36,7 +52,16 @@ Engine& Engine::reset() {
   return *e;
 }
 
-Engine::Engine() : scene_(empty_scene()) {}
+Engine::Engine() : scene_(empty_scene()) {
+  for (const RegisteredSystem& r : registered_systems()) add_system(r.slot, r.type, r.make());
+}
+
+void Engine::add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system) {
+  const auto place = std::upper_bound(systems_.begin(), systems_.end(), slot,
+                                      [](SystemSlot s, const Slotted& x) { return s < x.slot; });
+  systems_by_type_.emplace(type, system.get());
+  systems_.insert(place, {slot, std::move(system)});
+}
 
 Engine::~Engine() {
   // Components leave their systems as the scene goes, so the scene goes first.
@@ -51,9 +76,13 @@ Engine::~Engine() {
   while (!systems_.empty()) systems_.pop_back();
 }
 
-// By index: a hook may create a system, which joins the end of the list.
+// Over the systems as the pass begins: one a hook makes joins at its slot
+// and runs from the next pass, so no system runs twice or is skipped.
 void Engine::each_system(const std::function<void(System&)>& fn) {
-  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  std::vector<System*> pass;
+  pass.reserve(systems_.size());
+  for (const Slotted& s : systems_) pass.push_back(s.system.get());
+  for (System* s : pass) fn(*s);
 }
 
 void Engine::run_fixed_steps() {

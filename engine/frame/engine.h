@@ -12,8 +12,13 @@
 
 namespace engine {
 
-// A subsystem stepped by the frame. Each hook runs at its place in the frame:
-// input; fixed steps (fixed_update callbacks, then fixed_step); updates;
+// Where each system runs among the others in every pass of the frame: the
+// scene manager announces and loads scenes before input is read, input comes
+// before the UI that reads pointers, and the renderer draws last.
+enum class SystemSlot { scenes, input, ui, physics, audio, tweens, renderer };
+
+// A subsystem stepped by the frame; each kind names its slot in `kSlot`. Each hook runs at its
+// place in the frame: input; fixed steps (fixed_update callbacks, then fixed_step); updates;
 // delayed calls; routines; late updates; after_late_update (tweens); render; end_frame.
 class System {
  public:
@@ -29,6 +34,16 @@ class System {
   virtual void scene_unloaded() {}
 };
 
+// Registers a system that every engine makes when it starts, in slot order
+// (called from a static initialiser beside the system).
+using SystemMaker = std::unique_ptr<System> (*)();
+bool register_system(SystemSlot slot, std::type_index type, SystemMaker make);
+template <class T>
+bool register_system() {
+  return register_system(T::kSlot, typeid(T),
+                         []() -> std::unique_ptr<System> { return std::make_unique<T>(); });
+}
+
 class Engine {
  public:
   static Engine& get();
@@ -41,15 +56,14 @@ class Engine {
   RoutineRunner& routines() { return time_.routines; }
   TimeContext& time() { return time_; }
 
-  // A system of type T, made on first use; lives until reset.
+  // A system of type T. The registered ones exist from the start; a back end
+  // that needs the platform first (the renderer) joins here, at its slot.
   template <class T>
   T& system() {
-    auto it = systems_by_type_.find(typeid(T));
-    if (it != systems_by_type_.end()) return static_cast<T&>(*it->second);
+    if (T* found = find_system<T>()) return *found;
     auto made = std::make_unique<T>();
     T& ref = *made;
-    systems_by_type_.emplace(typeid(T), made.get());
-    systems_.push_back(std::move(made));
+    add_system(T::kSlot, typeid(T), std::move(made));
     return ref;
   }
   template <class T>
@@ -74,6 +88,7 @@ class Engine {
   ~Engine();
 
  private:
+  void add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system);
   void run_fixed_steps();
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
@@ -81,7 +96,11 @@ class Engine {
   TimeContext time_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> next_scene_;
-  std::vector<std::unique_ptr<System>> systems_;
+  struct Slotted {
+    SystemSlot slot;
+    std::unique_ptr<System> system;
+  };
+  std::vector<Slotted> systems_;  // in slot order
   std::unordered_map<std::type_index, System*> systems_by_type_;
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;

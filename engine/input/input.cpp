@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+[[maybe_unused]] const bool input_registered = register_system<Input>();
 namespace {
 
 template <class List>

@@ -42,6 +42,7 @@ inline constexpr int kMouseButtonCount = 3;  // 0 left, 1 right, 2 middle
 
 class Input : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::input;
   static bool get_key(Key key);
   static bool get_key_down(Key key);
   static bool get_key_up(Key key);

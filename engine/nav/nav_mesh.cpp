@@ -260,8 +260,11 @@ void NavMesh::build() {
   detour->filter.setIncludeFlags(kWalkFlag);
   detour->polygons = polys->npolys;
   detour_ = std::move(detour);
-  build_ms_ =
+  // The load-time cost of each stop's mesh, for --verbose.
+  const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  log_line("navigation mesh on " + game_object()->name + ": " + std::to_string(polygon_count()) +
+           " polygons in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms");
 }
 
 std::optional<glm::vec3> NavMesh::nearest_point(glm::vec3 p) const {

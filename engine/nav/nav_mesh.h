@@ -31,8 +31,6 @@ class NavMesh : public Component {
   void build();
   bool built() const;
   int polygon_count() const;
-  // Wall-clock cost of the last build, for the load-time report.
-  double build_milliseconds() const { return build_ms_; }
 
   // The world-space box the mesh was built over.
   glm::vec3 bounds_min() const { return bounds_min_; }
@@ -56,7 +54,6 @@ class NavMesh : public Component {
   std::unique_ptr<Detour> detour_;
   glm::vec3 bounds_min_{0.0f};
   glm::vec3 bounds_max_{0.0f};
-  double build_ms_ = 0.0;
   bool tried_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
+
+[[maybe_unused]] const bool physics_world_registered = register_system<PhysicsWorld>();
 namespace {
 
 // The nearest hit, remembering which part of a body's compound shape it was.

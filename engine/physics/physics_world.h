@@ -40,6 +40,7 @@ struct RaycastHit {
 
 class PhysicsWorld : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::physics;
   PhysicsWorld();
   ~PhysicsWorld() override;
 

@@ -1,14 +1,19 @@
 #pragma once
 // How each kind of field value is read from scene data (JSON) and, for
 // scalars, written and read as text by QA scripts. Other modules add their own
-// specialisations (UI event bindings, materials, clips).
+// specialisations (UI event bindings, materials, clips). The header declares
+// JSON only: a templated reader keeps the JSON type a template parameter, so
+// its body compiles where it is used, in a file that includes the JSON header
+// (engine/reflect/registry.h does, for the fields it describes).
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -85,7 +90,8 @@ template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static std::string type_name() { return "vec" + std::to_string(N); }
-  static void load(V& v, const nlohmann::json& j, LoadContext&) {
+  template <class Json = nlohmann::json>
+  static void load(V& v, const std::type_identity_t<Json>& j, LoadContext&) {
     if (!j.is_array() || j.size() != N)
       LoadContext::fail("expected an array of " + std::to_string(N) + " numbers, found " +
                         json_kind(j));
@@ -110,13 +116,14 @@ template <class T>
 requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static std::string type_name() { return component_type_label(typeid(T)); }
-  static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+  template <class Json = nlohmann::json>
+  static void load(Ref<T>& v, const std::type_identity_t<Json>& j, LoadContext& ctx) {
     if (j.is_null()) return v.reset();
     std::string id;
     if (j.is_string()) {
-      id = j.get<std::string>();
+      id = j.template get<std::string>();
     } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
-      id = j["object"].get<std::string>();
+      id = j["object"].template get<std::string>();
     } else {
       LoadContext::fail("expected an object id, found " + json_kind(j));
     }
@@ -136,7 +143,8 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static std::string type_name() { return FieldCodec<V>::type_name() + "[]"; }
-  static void load(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx) {
+  template <class Json = nlohmann::json>
+  static void load(std::vector<V>& v, const std::type_identity_t<Json>& j, LoadContext& ctx) {
     if (!j.is_array()) LoadContext::fail("expected an array, found " + json_kind(j));
     std::vector<V> out(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
@@ -147,6 +155,50 @@ struct FieldCodec<std::vector<V>> {
       }
     }
     v = std::move(out);
+  }
+};
+
+// Enums, written by name ("filled", "radial360"). An enum takes part by
+// specialising EnumNames with its names in the order of its values:
+//   template <> struct EnumNames<ImageType> {
+//     static constexpr std::array<std::string_view, 2> names{"simple", "filled"};
+//   };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::names;
+};
+
+template <NamedEnum E>
+struct FieldCodec<E> {
+  static std::string type_name() { return "one of " + choices(); }
+  template <class Json = nlohmann::json>
+  static void load(E& v, const std::type_identity_t<Json>& j, LoadContext&) {
+    if (!j.is_string())
+      LoadContext::fail("expected one of " + choices() + ", found " + json_kind(j));
+    if (!from_text(v, j.template get<std::string>()))
+      LoadContext::fail("expected one of " + choices() + ", found '" +
+                        j.template get<std::string>() + "'");
+  }
+  static std::string to_text(E v) {
+    const auto index = static_cast<size_t>(v);
+    return index < EnumNames<E>::names.size() ? std::string(EnumNames<E>::names[index]) : "?";
+  }
+  static bool from_text(E& v, std::string_view s) {
+    for (size_t i = 0; i < EnumNames<E>::names.size(); ++i) {
+      if (EnumNames<E>::names[i] != s) continue;
+      v = static_cast<E>(i);
+      return true;
+    }
+    return false;
+  }
+  static std::string choices() {
+    std::string out;
+    for (std::string_view name : EnumNames<E>::names)
+      out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
   }
 };
 

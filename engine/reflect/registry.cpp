@@ -14,9 +14,15 @@ auto* find_named(const List& list, std::string_view name) {
 
 }  // namespace
 
-const FieldInfo* TypeInfo::field(std::string_view n) const { return find_named(fields, n); }
-const MethodInfo* TypeInfo::method(std::string_view n) const { return find_named(methods, n); }
-const RoutineInfo* TypeInfo::routine(std::string_view n) const { return find_named(routines, n); }
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  return find_named(fields, n);
+}
+const MethodInfo* TypeInfo::method(std::string_view n) const {
+  return find_named(methods, n);
+}
+const RoutineInfo* TypeInfo::routine(std::string_view n) const {
+  return find_named(routines, n);
+}
 const StaticFieldInfo* TypeInfo::static_field(std::string_view n) const {
   return find_named(statics, n);
 }
@@ -52,18 +58,24 @@ std::vector<std::string> TypeRegistry::names() const {
 
 std::string_view arg_kind_name(ArgKind kind) {
   switch (kind) {
-    case ArgKind::none: return "no argument";
-    case ArgKind::integer: return "an int";
-    case ArgKind::real: return "a float";
-    case ArgKind::boolean: return "a bool";
-    case ArgKind::text: return "text";
+    case ArgKind::none:
+      return "no argument";
+    case ArgKind::integer:
+      return "an int";
+    case ArgKind::real:
+      return "a float";
+    case ArgKind::boolean:
+      return "a bool";
+    case ArgKind::text:
+      return "text";
   }
   return "?";
 }
 
 std::optional<MethodArg> convert_arg(const MethodArg& given, ArgKind wanted) {
   switch (wanted) {
-    case ArgKind::none: return MethodArg{};
+    case ArgKind::none:
+      return MethodArg{};
     case ArgKind::integer:
       if (auto* i = std::get_if<int>(&given)) return *i;
       if (auto* s = std::get_if<std::string>(&given)) return parse_arg(*s, wanted);
@@ -90,7 +102,8 @@ std::optional<MethodArg> convert_arg(const MethodArg& given, ArgKind wanted) {
 
 std::optional<MethodArg> parse_arg(std::string_view text, ArgKind wanted) {
   switch (wanted) {
-    case ArgKind::none: return MethodArg{};
+    case ArgKind::none:
+      return MethodArg{};
     case ArgKind::integer: {
       int v = 0;
       if (!FieldCodec<int>::from_text(v, text)) return std::nullopt;
@@ -106,7 +119,8 @@ std::optional<MethodArg> parse_arg(std::string_view text, ArgKind wanted) {
       if (!FieldCodec<bool>::from_text(v, text)) return std::nullopt;
       return v;
     }
-    case ArgKind::text: return std::string(text);
+    case ArgKind::text:
+      return std::string(text);
   }
   return std::nullopt;
 }

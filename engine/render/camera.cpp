@@ -6,32 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/enum_text.h"
 #include "engine/render/screen.h"
 
 namespace engine {
-namespace {
-
-constexpr std::pair<ClearFlags, const char*> kClearNames[] = {
-    {ClearFlags::skybox, "skybox"},
-    {ClearFlags::solid_color, "solid_color"},
-    {ClearFlags::depth, "depth"},
-    {ClearFlags::nothing, "nothing"}};
-
-}  // namespace
-
-void FieldCodec<ClearFlags>::load(ClearFlags& v, const nlohmann::json& j, LoadContext&) {
-  enum_load(kClearNames, v, j);
-}
-
-std::string FieldCodec<ClearFlags>::to_text(ClearFlags v) {
-  return enum_to_text(kClearNames, v);
-}
-
-bool FieldCodec<ClearFlags>::from_text(ClearFlags& v, std::string_view s) {
-  return enum_from_text(kClearNames, v, s);
-}
-
 std::shared_ptr<Texture> Camera::target() const {
   if (target_texture.empty()) return nullptr;
   return TextureLibrary::get().render_target(target_texture, target_width, target_height);

@@ -19,11 +19,9 @@ namespace engine {
 enum class ClearFlags { skybox, solid_color, depth, nothing };
 
 template <>
-struct FieldCodec<ClearFlags> {
-  static std::string type_name() { return "clear_flags"; }
-  static void load(ClearFlags& v, const nlohmann::json& j, LoadContext&);
-  static std::string to_text(ClearFlags v);
-  static bool from_text(ClearFlags& v, std::string_view s);
+struct EnumNames<ClearFlags> {
+  static constexpr std::array<std::string_view, 4> names{"skybox", "solid_color", "depth",
+                                                         "nothing"};
 };
 
 struct ScreenRay {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/content.h"

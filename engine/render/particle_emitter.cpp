@@ -6,15 +6,10 @@
 
 #include "engine/core/transform.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/enum_text.h"
 #include "engine/time/clock.h"
 
 namespace engine {
 namespace {
-
-constexpr std::pair<ParticleKind, const char*> kKindNames[] = {{ParticleKind::sparkle, "sparkle"},
-                                                               {ParticleKind::spray, "spray"},
-                                                               {ParticleKind::smoke, "smoke"}};
 
 struct KindMotion {
   float gravity;   // metres per second squared, up positive
@@ -47,18 +42,6 @@ glm::vec3 in_cone(glm::vec3 axis, float half_angle, float r1, float r2) {
 }
 
 }  // namespace
-
-void FieldCodec<ParticleKind>::load(ParticleKind& v, const nlohmann::json& j, LoadContext&) {
-  enum_load(kKindNames, v, j);
-}
-
-std::string FieldCodec<ParticleKind>::to_text(ParticleKind v) {
-  return enum_to_text(kKindNames, v);
-}
-
-bool FieldCodec<ParticleKind>::from_text(ParticleKind& v, std::string_view s) {
-  return enum_from_text(kKindNames, v, s);
-}
 
 float ParticleEmitter::random01() {
   // xorshift32: the same sequence on every run.

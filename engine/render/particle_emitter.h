@@ -19,11 +19,8 @@ namespace engine {
 enum class ParticleKind { sparkle, spray, smoke };
 
 template <>
-struct FieldCodec<ParticleKind> {
-  static std::string type_name() { return "particle_kind"; }
-  static void load(ParticleKind& v, const nlohmann::json& j, LoadContext&);
-  static std::string to_text(ParticleKind v);
-  static bool from_text(ParticleKind& v, std::string_view s);
+struct EnumNames<ParticleKind> {
+  static constexpr std::array<std::string_view, 3> names{"sparkle", "spray", "smoke"};
 };
 
 struct Particle {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/content.h"

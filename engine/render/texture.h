@@ -4,6 +4,7 @@
 // camera draws into (a minimap view). Every texture is known by its name.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -84,6 +85,14 @@ class TextureLibrary {
 
 // Makes a generated texture by name; nullptr for a name no generator knows.
 std::shared_ptr<Texture> generate_texture(std::string_view name);
+
+// Makes the texture of this name from its name; deterministic.
+using TextureGenerator = std::shared_ptr<Texture> (*)(std::string_view name);
+// Adds a generator beside the engine's own (the game adds its paints from a static initialiser).
+bool add_texture_generator(const char* name, TextureGenerator make);
+// A texture of width x height pixels, each the colour `shade(x, y)` gives.
+std::shared_ptr<Texture> shaded_texture(std::string_view name, int width, int height,
+                                        const std::function<glm::vec3(int, int)>& shade);
 
 // A texture field is written as the texture's name, or null for none.
 template <>

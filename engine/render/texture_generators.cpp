@@ -1,6 +1,6 @@
-// The game's procedural textures. Every generator is deterministic: the same
-// name gives the same pixels on every run, so screenshots compare exactly.
-// Paint liveries are light patterns meant to be tinted by the material colour.
+// The engine's procedural textures: grounds, walls, road markings and plain
+// patterns. Every generator is deterministic: the same name gives the same
+// pixels on every run, so screenshots compare exactly.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -140,75 +140,34 @@ std::shared_ptr<Texture> white(std::string_view name) {
   return paint(name, 4, 4, [](int, int) { return Rgb(1.0f); });
 }
 
-// Liveries are drawn over the side of a bus: v = 0 at the skirt, v = 1 at the roof.
-std::shared_ptr<Texture> paint_stripe(std::string_view name) {
-  return paint(name, kSize, kSize, [](int, int y) {
-    const float v = (y + 0.5f) / kSize;
-    if (v > 0.30f && v < 0.42f) return Rgb(0.25f);
-    if (v > 0.46f && v < 0.50f) return Rgb(0.45f);
-    return Rgb(1.0f);
-  });
-}
-
-std::shared_ptr<Texture> paint_twotone(std::string_view name) {
-  return paint(name, kSize, kSize, [](int, int y) {
-    const float v = (y + 0.5f) / kSize;
-    if (v < 0.45f) return Rgb(0.38f);
-    if (v < 0.48f) return Rgb(0.85f);
-    return Rgb(1.0f);
-  });
-}
-
-// Digits in a 3x5 cell font, one row string per line from the top.
-constexpr const char* kDigits[10][5] = {
-    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
-    {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
-    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
-    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
-
-// True where the route number sits, drawn in cells of `cell` pixels from (left, top).
-bool route_number_at(int x, int y, int number, int left, int top, int cell) {
-  const std::string digits = std::to_string(number);
-  for (size_t d = 0; d < digits.size(); ++d) {
-    const int cx = (x - left) / cell - static_cast<int>(d) * 4;
-    const int cy = (top - y) / cell;
-    if (x < left || y > top || cx < 0 || cx > 2 || cy < 0 || cy > 4) continue;
-    if (kDigits[digits[d] - '0'][cy][cx] == '#') return true;
-  }
-  return false;
-}
-
-std::shared_ptr<Texture> paint_city(std::string_view name) {
-  return paint(name, kSize, kSize, [](int x, int y) {
-    const float v = (y + 0.5f) / kSize;
-    if (route_number_at(x, y, 24, 150, 220, 10)) return Rgb(0.20f);
-    if (v < 0.22f) return Rgb(0.30f);
-    if (v > 0.26f && v < 0.34f) return Rgb(0.55f);
-    return Rgb(1.0f);
-  });
-}
-
-using Generator = std::shared_ptr<Texture> (*)(std::string_view);
-constexpr std::pair<const char*, Generator> kGenerators[] = {
-    {"asphalt", asphalt},
-    {"snow", snow},
-    {"sand", sand},
-    {"grass", grass},
-    {"water", water},
-    {"brick", brick},
-    {"road_lines", road_lines},
-    {"checker", checker},
-    {"paint_stripe", paint_stripe},
-    {"paint_twotone", paint_twotone},
-    {"paint_city", paint_city},
-    {"white", white},
+constexpr std::pair<const char*, TextureGenerator> kGenerators[] = {
+    {"asphalt", asphalt}, {"snow", snow},   {"sand", sand},
+    {"grass", grass},     {"brick", brick}, {"road_lines", road_lines},
+    {"checker", checker}, {"white", white}, {"water", water},
 };
+
+// The generators the game adds, after the engine's own.
+std::vector<std::pair<const char*, TextureGenerator>>& added_generators() {
+  static std::vector<std::pair<const char*, TextureGenerator>> added;
+  return added;
+}
 
 }  // namespace
 
+std::shared_ptr<Texture> shaded_texture(std::string_view name, int width, int height,
+                                        const std::function<glm::vec3(int, int)>& shade) {
+  return paint(name, width, height, shade);
+}
+
+bool add_texture_generator(const char* name, TextureGenerator make) {
+  added_generators().emplace_back(name, make);
+  return true;
+}
+
 std::shared_ptr<Texture> generate_texture(std::string_view name) {
   for (const auto& [n, make] : kGenerators)
+    if (name == n) return make(name);
+  for (const auto& [n, make] : added_generators())
     if (name == n) return make(name);
   return nullptr;
 }
@@ -216,6 +175,7 @@ std::shared_ptr<Texture> generate_texture(std::string_view name) {
 std::vector<std::string> TextureLibrary::generated_names() {
   std::vector<std::string> names;
   for (const auto& [n, make] : kGenerators) names.emplace_back(n);
+  for (const auto& [n, make] : added_generators()) names.emplace_back(n);
   return names;
 }
 

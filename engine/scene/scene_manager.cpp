@@ -8,6 +8,8 @@
 
 namespace engine {
 
+[[maybe_unused]] const bool scene_manager_registered = register_system<SceneManager>();
+
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
   return read_ ? 0.9f : 0.0f;

@@ -34,6 +34,7 @@ class AsyncSceneLoad {
 
 class SceneManager : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::scenes;
   static SceneManager& get() { return Engine::get().system<SceneManager>(); }
 
   void set_build_list(std::vector<std::filesystem::path> scenes);

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/reflect/registry.h"
+
 namespace engine {
 
 std::vector<std::string> Button::click() {

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "engine/ui/enum_codec.h"
+#include "engine/reflect/field_codec.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "engine/reflect/registry.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

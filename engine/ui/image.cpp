@@ -1,5 +1,7 @@
 #include "engine/ui/image.h"
 
+#include "engine/reflect/registry.h"
+
 namespace engine {
 
 void Image::describe(TypeBuilder<Image>& t) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/enum_codec.h"
+#include "engine/reflect/field_codec.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/unit_interval.h"
 

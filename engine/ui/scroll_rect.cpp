@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include "engine/reflect/registry.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_layout.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/scrollbar.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"

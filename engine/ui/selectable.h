@@ -4,7 +4,7 @@
 // renderer tints the graphic on the same object by state_colour().
 #include <glm/glm.hpp>
 
-#include "engine/reflect/registry.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/ui/pointer_target.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/unit_interval.h"

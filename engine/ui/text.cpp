@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include "engine/reflect/registry.h"
+
 namespace engine {
 
 void Text::describe(TypeBuilder<Text>& t) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/enum_codec.h"
+#include "engine/reflect/field_codec.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

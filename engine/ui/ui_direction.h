@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/ui/enum_codec.h"
+#include "engine/reflect/field_codec.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 

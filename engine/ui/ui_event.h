@@ -11,7 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/field_codec.h"
-#include "engine/reflect/registry.h"
+#include "engine/reflect/type_registry.h"
 
 namespace engine {
 

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_layout.h"
 
 namespace engine {
+
+[[maybe_unused]] const bool ui_system_registered = register_system<UiSystem>();
 namespace {
 
 bool shown(const GameObject& object) {
@@ -59,12 +61,6 @@ void send(const Ref<PointerTarget>& target, void (PointerTarget::*hook)(const Po
 glm::vec2 ui_screen_size() {
   const UiSystem* ui = Engine::get().find_system<UiSystem>();
   return ui ? ui->screen_size() : kDefaultScreenSize;
-}
-
-// Pointer input is applied as a frame begins and read here in the same
-// frame, so the input system has to come first in the frame.
-UiSystem::UiSystem() {
-  Engine::get().system<Input>();
 }
 
 std::vector<UiDrawItem> UiSystem::draw_list() const {

@@ -50,8 +50,8 @@ struct UiDrawItem {
 
 class UiSystem : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::ui;
   static UiSystem& get() { return Engine::get().system<UiSystem>(); }
-  UiSystem();
 
   glm::vec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::vec2 size) { screen_size_ = size; }

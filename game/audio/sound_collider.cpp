@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"
+#include "game/camera/Camera_Manager.h"
 #include "game/level/Game_Manager.h"
 #include "game/level/level_links.h"
 #include "vehicle/car_camera.h"
@@ -27,6 +28,8 @@ void sound_collider::on_trigger_enter(engine::Collider& other) {
   if (left_) prompt(kLeft);
   if (right_) prompt(kRight);
   if (forward) prompt(kForward);
+  if (camera_switch) switch_camera(1);
+  if (reset_cam) switch_camera(0);
   if (anim_trigger) set_animation(true);
   if (cam_height_set) raise_chase_camera(kChaseCameraStep);
   if (cam_hight_reset) raise_chase_camera(-kChaseCameraStep);
@@ -41,6 +44,13 @@ void sound_collider::prompt(size_t clip) {
   if (!source || clip >= sounds.size()) return;
   source->clip = sounds[clip];
   source->play();
+}
+
+// The registered camera switcher enables camera `number` and disables the others.
+void sound_collider::switch_camera(int number) {
+  Camera_Manager::camera_NO = number;
+  if (const auto& switcher = Camera_Manager::instance; switcher && switcher->alive())
+    switcher->switch_camera();
 }
 
 void sound_collider::set_animation(bool enabled) {

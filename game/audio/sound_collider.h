@@ -35,6 +35,7 @@ class sound_collider : public engine::Component {
 
  private:
   void prompt(size_t clip);
+  void switch_camera(int number);
   void set_animation(bool enabled);
   void raise_chase_camera(float metres);
 };

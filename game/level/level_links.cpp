@@ -20,10 +20,22 @@ rotate_* orbit() {
   return cam ? cam->get_component<rotate_>() : nullptr;
 }
 
-void freeze_player(bool frozen) {
+namespace {
+engine::RigidBody* player_body() {
   engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
-  if (!bus) return;
-  if (auto* body = bus->get_component<engine::RigidBody>()) body->set_kinematic(frozen);
+  return bus ? bus->get_component<engine::RigidBody>() : nullptr;
+}
+}  // namespace
+
+void freeze_player(bool frozen) {
+  if (engine::RigidBody* body = player_body()) body->set_kinematic(frozen);
+}
+
+void stop_player() {
+  engine::RigidBody* body = player_body();
+  if (!body) return;
+  body->set_velocity(glm::vec3(0.0f));
+  body->set_angular_velocity(glm::vec3(0.0f));
 }
 
 void set_active(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -15,6 +15,8 @@ Game_Manager* controller();
 rotate_* orbit();
 // Freezing makes the rigid body of the object tagged "Player" kinematic; releasing undoes it.
 void freeze_player(bool frozen);
+// Takes the player bus's speed away, so that a release leaves it standing where it is.
+void stop_player();
 void set_active(const engine::Ref<engine::GameObject>& object, bool active);
 // Deactivates the object and at once activates it again, which replays its effect or sound.
 void restart(const engine::Ref<engine::GameObject>& object);

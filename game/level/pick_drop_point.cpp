@@ -43,6 +43,9 @@ void pick_drop_point::on_trigger_enter(engine::Collider& other) {
   level::remove_marker(*game_object());
   if (garage_level) {
     level::freeze_player(true);
+    // The bus pulls up in the booth: the paint step lets go of it before OK, and it must
+    // stay standing there rather than roll on at the speed it came in with.
+    level::stop_player();
   } else if (drop_) {
     invoke("showfadecam", 2.0f);
     invoke("disablepasenger", 5.0f);

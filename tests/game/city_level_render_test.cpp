@@ -41,7 +41,6 @@ class CityLevelRender : public ::testing::Test {
     engine::Engine::reset();
     window = engine::Window::open_offscreen(1280, 720);
     if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
-    engine::UiSystem::get();
     engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());
   }
   void TearDown() override { engine::Engine::reset(); }

@@ -280,7 +280,7 @@ def walker():
 # Walkers of a stop: where each starts on the pavement along the kerb (the
 # shelter's walls stand between them and the stand zone, so they go round into
 # its open front) and how far from the stop zone each stops.
-STOP_WALKERS = [((1.8, -11.0), 0.5), ((2.2, 10.5), 1.0), ((2.6, -7.5), 1.5)]
+STOP_WALKERS = [((1.8, -8.0), 0.5), ((2.2, 8.5), 1.0), ((2.6, -6.0), 1.5)]
 
 
 def stop_walker(i, start, stopping):
@@ -299,9 +299,10 @@ def stop_platform():
     walk on: a stop placed where there is no pavement (a country road) still stands on
     walkable ground."""
     top = KERB + 0.02
-    return obj("Platform", (2.2, top / 2, 0), components=[
-        renderer(box_mesh((4.4, top, 24)), mat((0.78, 0.77, 0.74))),
-        {"type": "BoxCollider", "size": [4.4, top, 24]}, {"type": "NavWalkable"}])
+    size = (4.0, top, 17.5)  # within the strip a street generator keeps clear (z -8.5..9)
+    return obj("Platform", (size[0] / 2, top / 2, 0.25), components=[
+        renderer(box_mesh(size), mat((0.78, 0.77, 0.74))),
+        {"type": "BoxCollider", "size": vec(size)}, {"type": "NavWalkable"}])
 
 
 def bus_stop():
@@ -342,8 +343,9 @@ def bus_stop():
     # Only the current stop's stand is active, so its walkers find it as the stand.
     current = obj("Marker", id="marker", children=[
         instance(ENV + "route_marker.json", (-3, 0, 0), id="beacon", name="Beacon"),
-        obj("Stand", (-3, 2, 0), id="stand", tag="stand", components=[
-            trigger((7, 4, 14)), {"type": "MapMarker", "icon": "stand"}]),
+        # On the road surface: the runners' destination marker goes to this point.
+        obj("Stand", (-3, 0, 0), id="stand", tag="stand", components=[
+            trigger((7, 4, 14), center=(0, 2, 0)), {"type": "MapMarker", "icon": "stand"}]),
         obj("Waiting", id="waiting", children=waiting),
     ])
     return obj("BusStop", children=[

@@ -317,11 +317,13 @@ class City:
                                   overrides=over))
             self.keep_clear(px - 5, px + 5, pz - 5, pz + 5, build=False)
         # Sound zones a little before the signs: the prompt for the way ahead; the chase
-        # camera rises over the first turn and comes down again on the north street.
+        # camera rises over the first turn and comes down again on the north street, which
+        # the driver sees from the cabin until the turn at its end.
         for (x, z, yaw, flags) in ((-60.0, -76.0, 0, {"forward": True}),
                                    (-60.0, 56.0, 0, {"right_": True, "cam_height_set": True}),
-                                   (-36.0, 80.0, 90, {"cam_hight_reset": True}),
-                                   (38.0, 80.0, 90, {"right_": True}),
+                                   (-36.0, 80.0, 90, {"cam_hight_reset": True,
+                                                      "camera_switch": True}),
+                                   (38.0, 80.0, 90, {"right_": True, "reset_cam": True}),
                                    (60.0, -26.0, 0, {"forward": True})):
             group.append(instance(ENV + "sound_zone.json", (x, 0, z), yaw,
                                   name=self.name("SoundZone"),

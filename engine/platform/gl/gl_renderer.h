@@ -26,6 +26,7 @@ class Program;
 
 class GlRenderer : public System {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::renderer;
   GlRenderer();
   ~GlRenderer() override;
 

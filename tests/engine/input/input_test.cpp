@@ -147,10 +147,10 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
   EXPECT_FALSE(key_from_name("hyper").has_value());
 }
 
-TEST_F(InputTest, ReadingBeforeAnyInputCreatesNothing) {
+TEST_F(InputTest, ReadingBeforeAnyInputSeesEverythingAtRest) {
   EXPECT_FALSE(Input::get_key(Key::w));
+  EXPECT_FALSE(Input::get_key_down(Key::w));
   EXPECT_EQ(Input::get_action(Action::throttle), 0.0f);
-  EXPECT_EQ(Engine::get().find_system<Input>(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/frame/engine.h"
 #include "engine/render/mesh_renderer.h"
 

@@ -78,7 +78,7 @@ TEST(RenderSceneData, ProblemsNameTheObjectAndField) {
       {R"([{"id": "h", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]}])",
        "MeshRenderer.mesh: unknown mesh 'teapot'"},
       {R"([{"id": "c", "components": [{"type": "Camera", "clear_flags": "sky"}]}])",
-       "Camera.clear_flags: expected one of \"skybox\""},
+       "Camera.clear_flags: expected one of skybox, solid_color, depth, nothing, found 'sky'"},
       {R"([{"id": "p", "components": [{"type": "ParticleEmitter", "kind": "rain"}]}])",
        "found 'rain'"},
   };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/ui_system.h"
 #include "ui_test_support.h"
 

@@ -8,6 +8,7 @@
 #include "engine/frame/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/trigger_message.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/time/clock.h"
 #include "game/actors/SlidingDoor.h"
 
@@ -122,6 +123,24 @@ TEST_F(DoorTest, DisabledAnimationHoldsTheDoorWhereItIs) {
   EXPECT_LT(held, 0.8f);
   frames(300);
   EXPECT_EQ(leaf->openness(), held);
+}
+
+// Every bus of the garage, as the game loads it, opens all its doors at a stop.
+TEST(BusDoors, EveryGarageBusOpensEachOfItsDoorsWhenItPullsIntoAStop) {
+  for (const char* bus : {"bus1", "bus2", "bus3", "bus4", "bus5"}) {
+    Engine::reset();
+    engine::Scene& scene = Engine::get().scene();
+    GameObject& b = engine::instantiate_prefab(scene, std::string("prefabs/") + bus + ".json");
+    auto& stop = scene.create_object("StopTrigger").add_component<engine::TriggerMessage>();
+    stop.on_enter = "AnimPLay";
+    Engine::get().frames(1, kFrame);
+    const std::vector<SlidingDoor*> leaves = b.get_components_in_children<SlidingDoor>();
+    ASSERT_FALSE(leaves.empty()) << bus;
+    stop.on_trigger_enter(*b.get_component<engine::BoxCollider>());
+    Engine::get().frames(60, kFrame);
+    for (const SlidingDoor* leaf : leaves)
+      EXPECT_EQ(leaf->openness(), 1.0f) << bus << " " << leaf->game_object()->name;
+  }
 }
 
 }  // namespace

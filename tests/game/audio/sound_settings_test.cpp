@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "../../engine/audio/recording_backend.h"
 #include "../level/level_fixture.h"
@@ -10,10 +11,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "game/audio/bg_sound.h"
 #include "game/audio/sound_collider.h"
 #include "game/audio/sound_manager.h"
+#include "game/camera/Camera_Manager.h"
 #include "vehicle/car_camera.h"
 
 namespace {
@@ -230,6 +233,36 @@ TEST_F(SoundZoneTest, TrafficCarTriggersNothing) {
   anim.set_enabled(true);
   zone->on_trigger_exit(car);
   EXPECT_TRUE(anim.enabled());
+}
+
+TEST_F(SoundZoneTest, CameraFlagsSwitchToCameraOneOrBackToCameraZero) {
+  GameObject& bus = scene().create_object("bus1");
+  std::vector<engine::Camera*> cameras;
+  for (const char* name : {"DriveCam", "Cabin", "Rig"})
+    cameras.push_back(&scene().create_object(name, &bus).add_component<engine::Camera>());
+  auto& switcher = bus.add_component<Camera_Manager>();
+  switcher.player_Cameras = {cameras[0], cameras[1], cameras[2]};
+  const struct {
+    bool to_one, to_zero;
+    std::vector<bool> enabled;
+  } cases[] = {{true, false, {false, true, false}},
+               {false, true, {true, false, false}},
+               {true, true, {true, false, false}},  // ends on camera 0
+               {false, false, {true, true, true}}};
+  arm();
+  engine::Collider& bus_collider = driver("Player");
+  engine::Collider& car = driver("car1");
+  for (const auto& c : cases) {
+    for (engine::Camera* cam : cameras) cam->set_enabled(true);
+    zone->camera_switch = c.to_one;
+    zone->reset_cam = c.to_zero;
+    zone->on_trigger_enter(car);
+    zone->on_trigger_enter(bus_collider);
+    std::vector<bool> enabled;
+    for (engine::Camera* cam : cameras) enabled.push_back(cam->enabled());
+    EXPECT_EQ(enabled, c.enabled) << c.to_one << c.to_zero;
+  }
+  Camera_Manager::instance.reset();
 }
 
 }  // namespace

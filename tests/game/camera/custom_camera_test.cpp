@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/frame/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/engine.h"
 #include "engine/render/camera.h"
 #include "engine/time/clock.h"
 #include "game/camera/CameraDrag.h"

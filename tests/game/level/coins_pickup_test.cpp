@@ -45,6 +45,7 @@ class CoinsPickupTest : public LevelTest {
     sparkle->set_active(false);
     pickup->paricles_.reset(sparkle);
     coin->set_active(true);
+    coin_ref.reset(coin);
   }
   // A vehicle with two colliders, like a bus with a cab and a body, gliding along z.
   engine::GameObject& vehicle(const std::string& tag) {
@@ -68,8 +69,11 @@ class CoinsPickupTest : public LevelTest {
     }
   }
   static int balance() { return engine::store().get_int(game::kCoinsKey); }
+  // Through a reference, as the removed coin's memory is freed with it.
+  bool coin_gone() const { return !coin_ref; }
 
   engine::GameObject* coin = nullptr;
+  engine::Ref<engine::GameObject> coin_ref;
   engine::GameObject* sparkle = nullptr;
   engine::AudioSource* chime = nullptr;
   Coins_pickup* pickup = nullptr;
@@ -90,16 +94,16 @@ TEST_F(CoinsPickupTest, TheBusPaysOnceForBothItsCollidersAndTheCoinGoesATenthLat
   EXPECT_TRUE(sparkle->active_self());
   // The touch falls inside the frame's physics steps, so allow a frame either way.
   while (engine::Time::time() < touched + 0.07) frames(1);
-  EXPECT_FALSE(coin->destroyed());
+  EXPECT_FALSE(coin_gone());
   frames(4);
-  EXPECT_TRUE(coin->destroyed());
+  EXPECT_TRUE(coin_gone());
   // The chime started as the coin went and plays on without it.
   EXPECT_EQ(voices, std::vector<bool>{true});
   engine::GameObject* echo = scene().find("CoinChime");
   ASSERT_NE(echo, nullptr);
   voices[0] = false;  // played out
   frames(2);
-  EXPECT_TRUE(echo->destroyed());
+  EXPECT_FALSE(scene().find("CoinChime")) << "gone once played out";
   drive_through(bus);
   EXPECT_EQ(balance(), 130);
 }
@@ -107,7 +111,7 @@ TEST_F(CoinsPickupTest, TheBusPaysOnceForBothItsCollidersAndTheCoinGoesATenthLat
 TEST_F(CoinsPickupTest, ATrafficCarPassesThroughWithoutTakingIt) {
   drive_through(vehicle("car1"));
   EXPECT_EQ(balance(), 100);
-  EXPECT_FALSE(coin->destroyed());
+  EXPECT_FALSE(coin_gone());
   EXPECT_FALSE(sparkle->active_self());
   EXPECT_TRUE(voices.empty());
 }
@@ -116,7 +120,7 @@ TEST_F(CoinsPickupTest, ACoinWorthNothingStillSparklesAndGoes) {
   pickup->amount_ = 0;
   drive_through(vehicle("Player"));
   EXPECT_EQ(balance(), 100);
-  EXPECT_TRUE(coin->destroyed());
+  EXPECT_TRUE(coin_gone());
 }
 
 TEST_F(CoinsPickupTest, CoinsSwitchedOffUntakenStaySilent) {

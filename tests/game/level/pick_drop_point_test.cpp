@@ -170,6 +170,8 @@ TEST_F(RouteScene, GarageStopHoldsTheBusUntilTheDwellIsFullThenOpensThePaintPane
   Stop garage = add_stop(30.0f, true, /*garage=*/true);
   start_level();
   const int cheers = plays(thumbsup);
+  auto* body = bus->get_component<engine::RigidBody>();
+  body->set_velocity({0.0f, 0.0f, 8.0f});  // pulling in
   enter(*garage.trigger);
   EXPECT_TRUE(bus_frozen());
   EXPECT_TRUE(TimeController::isGamePaused);
@@ -190,6 +192,8 @@ TEST_F(RouteScene, GarageStopHoldsTheBusUntilTheDwellIsFullThenOpensThePaintPane
   game().frames(600);
   EXPECT_TRUE(TimeController::isGamePaused);
   EXPECT_FALSE(success->active_self());
+  body->set_kinematic(false);  // as the paint step lets go of it
+  EXPECT_EQ(body->velocity(), glm::vec3(0.0f)) << "the bus stands in the booth";
 }
 
 TEST_F(RouteScene, DwellFillsOnlyInsideTheStopZoneAndReachesExactlyOne) {
