@@ -29,7 +29,6 @@ class MenuScene : public frontend_test::FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    engine::UiSystem::get();  // the keyboard focus runs in it; the game's window makes it
     engine::SceneManager::get().load_build_list("build.json");
     ASSERT_TRUE(engine::SceneManager::get().load_scene(kMenuScene));
     auto screens = scene().find_components<level_manager>(true);
