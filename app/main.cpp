@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/benchmark.h"
 #include "app/content_location.h"
 #include "app/data_dir.h"
 #include "app/options.h"
@@ -23,6 +24,13 @@ namespace {
 std::filesystem::path prepare_data_dir(const busway::Options& options) {
   std::filesystem::path dir = options.data_dir.value_or(engine::Store::default_dir());
   if (options.fresh_data) busway::remove_game_data(dir);
+  return dir;
+}
+
+std::filesystem::path benchmark_data_dir() {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "busway-benchmark";
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return dir;
 }
 
@@ -74,8 +82,10 @@ int main(int argc, char** argv) {
   engine::log_line("content from " + content->string());
   const std::filesystem::path data_dir = prepare_data_dir(*options);
   if (options->events_report) return busway::print_events(data_dir);
-  engine::store().open(data_dir);
-  engine::settings().open(data_dir);
+  // The benchmark plays levels with default settings: it keeps the player's files out of it.
+  const std::filesystem::path own_dir = options->benchmark ? benchmark_data_dir() : data_dir;
+  engine::store().open(own_dir);
+  engine::settings().open(own_dir);
   busway::apply_saved_settings(*options);
   engine::bindings().load(engine::settings());
 
@@ -86,6 +96,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options->benchmark) return busway::run_benchmark(*options);
   if (options->screenshot) return busway::run_screenshot(*options);
   if (options->script) {
     engine::Application::set_headless(true);

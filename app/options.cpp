@@ -40,6 +40,7 @@ constexpr OptionHelp kOptions[] = {
     {"--autoplay MODE LEVEL",
      "let the autopilot play one level (mode 0-4, level from 1); exit 0 on a win"},
     {"--events", "count the analytics events recorded in the data directory by name"},
+    {"--benchmark", "print this machine's frame, loading, memory and headless speed figures"},
 };
 
 }  // namespace
@@ -108,6 +109,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.fresh_data = true;
     } else if (arg == "--events") {
       o.events_report = true;
+    } else if (arg == "--benchmark") {
+      o.benchmark = true;
     } else if (arg == "--script" || arg == "--log" || arg == "--data-dir" ||
                arg == "--content-dir" || arg == "--screenshot" || arg == "--trace") {
       if (!(v = value())) return std::nullopt;

@@ -26,7 +26,8 @@ struct Options {
   std::optional<std::filesystem::path> trace;  // the player bus's pose, four times a second
   bool fresh_data = false;                     // start from an empty data directory (tests)
   bool events_report = false;
-  int frames = -1;  // how many frames a screenshot or demo run lasts
+  bool benchmark = false;  // print this machine's figures and quit
+  int frames = -1;         // how many frames a screenshot or demo run lasts
   int start_scene = 0;
   std::optional<std::pair<int, int>> autoplay;  // mode 0..4, level number from 1
 };

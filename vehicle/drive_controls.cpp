@@ -103,6 +103,11 @@ bool DriveControls::driving_buttons_wanted() const {
 
 void DriveControls::update() {
   const bool wanted = driving_buttons_wanted();
+  const bool touches = engine::Input::touch_count() > 0;
+  const bool fingers_changed = touches || touches_seen_;
+  touches_seen_ = touches;
+  if (!fingers_changed && shown_ == wanted) return;  // nothing on screen changes
+  shown_ = wanted;
   for (DriveButton* b : game_object()->get_components_in_children<DriveButton>(true)) {
     if (b->action != DriveAction::none && b->game_object()->active_self() != wanted)
       b->game_object()->set_active(wanted);

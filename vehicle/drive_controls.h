@@ -17,6 +17,7 @@
 // keyboard or a pad is used. Dashboard buttons without an action always show.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -76,6 +77,9 @@ class DriveControls : public engine::Component {
 
  private:
   bool driving_buttons_wanted() const;
+
+  bool touches_seen_ = false;  // a finger was down last frame: buttons may need letting go
+  std::optional<bool> shown_;  // whether the buttons were last shown, once known
 };
 
 }  // namespace vehicle

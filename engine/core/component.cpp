@@ -34,12 +34,22 @@ void Component::set_enabled(bool enabled) {
   // Not created yet: the object's activation will create and activate it in order.
   if (!owner_ || !awoken_ || owner_->scene().building() || !owner_->active_in_hierarchy()) return;
   if (enabled && !enabled_called_) {
-    enabled_called_ = true;
+    mark_enabled();
     on_enable();
   } else if (!enabled && enabled_called_) {
-    enabled_called_ = false;
+    mark_disabled();
     on_disable();
   }
+}
+
+void Component::mark_enabled() {
+  enabled_called_ = true;
+  owner_->scene().component_enabled(*this);
+}
+
+void Component::mark_disabled() {
+  enabled_called_ = false;
+  owner_->scene().component_disabled(*this);
 }
 
 std::string_view Component::type_name() const {

@@ -15,6 +15,13 @@ class Transform;
 class Collider;
 class Scene;
 
+// The per-frame passes a component can take part in.
+enum class FramePhase : unsigned char { fixed_update, update, late_update };
+constexpr int kFramePhaseCount = 3;
+constexpr unsigned char phase_bit(FramePhase phase) {
+  return static_cast<unsigned char>(1u << static_cast<unsigned>(phase));
+}
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
@@ -47,13 +54,14 @@ class Component : public std::enable_shared_from_this<Component> {
   void stop_all_routines();
   bool routine_running(std::string_view name) const;
 
-  // Lifecycle, called by the engine.
+  // Lifecycle, called by the engine. The per-frame hooks left as they are
+  // take the component off that frame pass after their first call.
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void late_update() {}
-  virtual void fixed_update() {}
+  virtual void update() { skip_phase(FramePhase::update); }
+  virtual void late_update() { skip_phase(FramePhase::late_update); }
+  virtual void fixed_update() { skip_phase(FramePhase::fixed_update); }
   virtual void on_trigger_enter(Collider& /*other*/) {}
   virtual void on_trigger_stay(Collider& /*other*/) {}
   virtual void on_trigger_exit(Collider& /*other*/) {}
@@ -64,6 +72,12 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   friend class Scene;
   friend class RoutineRunner;
+  friend class PhaseList;
+
+  void skip_phase(FramePhase phase) { skipped_phases_ |= phase_bit(phase); }
+  // on_enable is about to run, or on_disable has just run: the scene's passes follow.
+  void mark_enabled();
+  void mark_disabled();
 
   // Resumes the routines whose wait is over; the routine runner calls it each frame.
   void resume_routines();
@@ -80,7 +94,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_called_ = false;  // on_enable ran without a matching on_disable
   bool started_ = false;
   bool destroy_queued_ = false;
-  unsigned long long order_ = 0;  // creation order, for stable iteration
+  bool start_queued_ = false;
+  unsigned char skipped_phases_ = 0;  // passes whose hook this type leaves empty
+  unsigned char listed_phases_ = 0;   // passes whose list holds this component
+  unsigned long long order_ = 0;      // creation order, for stable iteration
   std::vector<RunningRoutine> routines_;
 };
 

@@ -67,7 +67,7 @@ void GameObject::activate_components() {
     }
     if (!was_active_) return;
     if (c->enabled_ && !c->enabled_called_) {
-      c->enabled_called_ = true;
+      c->mark_enabled();
       c->on_enable();
     }
   }
@@ -77,7 +77,7 @@ void GameObject::deactivate_components() {
   for (size_t i = 0; i < components_.size(); ++i) {
     std::shared_ptr<Component> c = components_[i];
     if (c->enabled_called_) {
-      c->enabled_called_ = false;
+      c->mark_disabled();
       c->on_disable();
     }
     c->stop_all_routines();
@@ -94,7 +94,7 @@ Component& GameObject::attach(std::shared_ptr<Component> component) {
     c.awoken_ = true;
     c.awake();
     if (c.enabled_ && was_active_ && !c.enabled_called_) {
-      c.enabled_called_ = true;
+      c.mark_enabled();
       c.on_enable();
     }
   }

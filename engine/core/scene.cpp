@@ -95,34 +95,78 @@ void Scene::finish_building() {
 }
 
 void Scene::track(std::shared_ptr<Component> component) {
+  last_order_ = component->order_;
   components_.push_back(std::move(component));
+  components_changed();
+}
+
+const std::vector<Component*>& Scene::components_of_type(std::type_index type,
+                                                         bool (*is)(const Component*)) const {
+  OfType& entry = of_type_[type];
+  if (entry.version == components_version_) return entry.components;
+  entry.components.clear();
+  for (const auto& c : components_)
+    if (is(c.get())) entry.components.push_back(c.get());
+  entry.version = components_version_;
+  return entry.components;
+}
+
+bool Scene::ByOrder::operator()(const Component* a, const Component* b) const {
+  return a->order_ < b->order_;
+}
+bool Scene::ByOrder::operator()(unsigned long long order, const Component* c) const {
+  return order < c->order_;
+}
+bool Scene::ByOrder::operator()(const Component* c, unsigned long long order) const {
+  return c->order_ < order;
+}
+
+void Scene::component_enabled(Component& c) {
+  if (!c.started_ && !c.start_queued_) {
+    c.start_queued_ = true;
+    start_queue_.insert(&c);
+  }
+  for (PhaseList& list : phases_) list.add(c);
+}
+
+void Scene::component_disabled(Component& c) {
+  if (c.listed_phases_)
+    for (PhaseList& list : phases_) list.mark_stale();
 }
 
 void Scene::run_starts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
+  // In creation order; a component enabled by a start() further on is met in this pass.
+  unsigned long long cursor = 0;
+  while (true) {
+    auto it = start_queue_.upper_bound(cursor);
+    if (it == start_queue_.end()) return;
+    Component& c = **it;
+    start_queue_.erase(it);
+    c.start_queued_ = false;
+    cursor = c.order_;
     if (c.started_ || !c.enabled_called_ || !c.alive()) continue;
     c.started_ = true;
     c.start();
   }
 }
 
-void Scene::for_each_active(const std::function<void(Component&)>& fn) {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.enabled_called_ && c.alive()) fn(c);
-  }
-}
-
 void Scene::run_fixed_update() {
-  for_each_active([](Component& c) { c.fixed_update(); });
+  phase(FramePhase::fixed_update).run(last_order_, [](Component& c) { c.fixed_update(); });
 }
 void Scene::run_update() {
-  for_each_active([](Component& c) { c.update(); });
+  phase(FramePhase::update).run(last_order_, [](Component& c) { c.update(); });
 }
 void Scene::run_late_update() {
-  for_each_active([](Component& c) { c.late_update(); });
+  phase(FramePhase::late_update).run(last_order_, [](Component& c) { c.late_update(); });
+}
+
+void Scene::forget_removed() {
+  std::erase_if(start_queue_, [](Component* c) {
+    if (c->owner_) return false;
+    c->start_queued_ = false;
+    return true;
+  });
+  for (PhaseList& list : phases_) list.compact(true);
 }
 
 void Scene::queue_destroy(GameObject& object) {
@@ -141,7 +185,7 @@ void Scene::remove_component_now(Component& c) {
   GameObject* owner = c.owner_;
   if (!owner) return;
   if (c.enabled_called_) {
-    c.enabled_called_ = false;
+    c.mark_disabled();
     c.on_disable();
   }
   if (c.awoken_) c.on_destroy();
@@ -167,7 +211,9 @@ void Scene::destroy_now(GameObject& object) {
 
 void Scene::discard(const std::vector<GameObject*>& objects) {
   for (GameObject* object : objects) destroy_now(*object);
+  forget_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -184,7 +230,9 @@ bool Scene::flush_destroyed() {
     for (auto& w : objects)
       if (auto o = w.lock()) destroy_now(*o);
   }
+  forget_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
+  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
   return true;
 }
@@ -194,7 +242,9 @@ void Scene::destroy_all() {
   for (auto& o : objects_) destroy_now(*o);
   destroy_queue_.clear();
   remove_queue_.clear();
+  forget_removed();
   components_.clear();
+  components_changed();
   objects_.clear();
 }
 

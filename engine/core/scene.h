@@ -1,12 +1,16 @@
 #pragma once
 // The objects of one loaded scene and the per-frame passes over their components.
-#include <functional>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/phase_list.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -36,10 +40,10 @@ class Scene {
   template <class T>
   std::vector<T*> find_components(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()))
-        if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
-          out.push_back(t);
+    auto is_t = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : components_of_type(typeid(T), is_t))
+      if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
+        out.push_back(dynamic_cast<T*>(c));
     return out;
   }
 
@@ -55,7 +59,9 @@ class Scene {
   void run_fixed_update();
   void run_update();
   void run_late_update();
-  void for_each_active(const std::function<void(Component&)>& fn);
+  // Called by Component as its on_enable is about to run and after its on_disable.
+  void component_enabled(Component& component);
+  void component_disabled(Component& component);
   // Applies queued destruction; returns true when anything was removed.
   bool flush_destroyed();
   // Destroys every object at once (scene unload).
@@ -71,14 +77,40 @@ class Scene {
  private:
   void destroy_now(GameObject& object);
   void remove_component_now(Component& component);
+  // Before the scene lets go of removed components.
+  void forget_removed();
+  PhaseList& phase(FramePhase p) { return phases_[static_cast<size_t>(p)]; }
+
+  struct ByOrder {
+    using is_transparent = void;
+    bool operator()(const Component* a, const Component* b) const;
+    bool operator()(unsigned long long order, const Component* c) const;
+    bool operator()(const Component* c, unsigned long long order) const;
+  };
 
   std::string name_;
   int build_index_;
   bool building_ = true;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // The components of each type asked for, in creation order, as of a version of components_:
+  // asking again costs no walk over every component of the city until one comes or goes.
+  struct OfType {
+    unsigned long long version = ~0ull;
+    std::vector<Component*> components;
+  };
+  const std::vector<Component*>& components_of_type(std::type_index type,
+                                                    bool (*is)(const Component*)) const;
+  void components_changed() { ++components_version_; }
+  mutable std::unordered_map<std::type_index, OfType> of_type_;
+  unsigned long long components_version_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;
+  std::set<Component*, ByOrder> start_queue_;  // enabled, waiting for their first frame
+  std::array<PhaseList, kFramePhaseCount> phases_{PhaseList(FramePhase::fixed_update),
+                                                  PhaseList(FramePhase::update),
+                                                  PhaseList(FramePhase::late_update)};
+  unsigned long long last_order_ = 0;  // the newest tracked component
 };
 
 }  // namespace engine

@@ -162,14 +162,21 @@ bool Transform::is_child_of(const Transform& ancestor) const {
 
 // Every change takes a new, larger stamp from one counter, so the largest stamp
 // along the parent chain changes with any change to the chain (a sum could
-// repeat after a move to a parent that changed less often).
+// repeat after a move to a parent that changed less often). While the counter
+// stands still no chain can have changed, so a chain is walked once per change.
+namespace {
+unsigned long long last_stamp = 0;
+}
+
 void Transform::touched() {
-  static unsigned long long last_stamp = 0;
   version_ = ++last_stamp;
 }
 
 unsigned long long Transform::pose_version() const {
-  return parent_ ? std::max(version_, parent_->pose_version()) : version_;
+  if (chain_checked_at_ == last_stamp) return chain_version_;
+  chain_version_ = parent_ ? std::max(version_, parent_->pose_version()) : version_;
+  chain_checked_at_ = last_stamp;
+  return chain_version_;
 }
 
 }  // namespace engine

@@ -75,6 +75,9 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
+  // pose_version as last worked out, valid while no transform has changed since.
+  mutable unsigned long long chain_version_ = 0;
+  mutable unsigned long long chain_checked_at_ = ~0ull;
 };
 
 glm::quat euler_degrees_to_quat(glm::vec3 degrees);

@@ -88,6 +88,7 @@ REGISTER_COMPONENT(Camera, "Camera") {
   t.field("target_texture", &Camera::target_texture);
   t.field("target_width", &Camera::target_width);
   t.field("target_height", &Camera::target_height);
+  t.field("redraw_every", &Camera::redraw_every);
 }
 
 }  // namespace engine

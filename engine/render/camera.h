@@ -44,6 +44,9 @@ class Camera : public Component {
   std::string target_texture;
   int target_width = 256;
   int target_height = 256;
+  // A render target may be drawn only every few frames (a map of a city that hardly changes);
+  // in between it keeps its last picture. 1 draws every frame.
+  int redraw_every = 1;
 
   // The render target texture, made on first use at target_width x target_height; nullptr when
   // drawing to the screen.

@@ -18,6 +18,8 @@ Light* Light::main() {
 REGISTER_COMPONENT(Light, "Light") {
   t.field("color", &Light::color);
   t.field("intensity", &Light::intensity);
+  t.field("shadows", &Light::shadows);
+  t.field("shadow_strength", &Light::shadow_strength);
 }
 
 }  // namespace engine

@@ -66,6 +66,25 @@ std::shared_ptr<Texture> Texture::make_render_target(std::string name, int width
   return t;
 }
 
+std::vector<std::uint8_t> half_size_rgba(const std::vector<std::uint8_t>& rgba, int width,
+                                         int height) {
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * 4);
+  auto at = [&](int x, int y, int c) {
+    return rgba[(static_cast<size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) *
+                    4 +
+                c];
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                        at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
 std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, std::string name) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

@@ -55,6 +55,11 @@ class Texture {
   std::uint64_t version_ = 1;
 };
 
+// The next smaller mipmap level of an RGBA8 image: half the size (at least 1) in each
+// direction, every pixel the average of the 2x2 (or fewer, at an odd edge) beneath it.
+std::vector<std::uint8_t> half_size_rgba(const std::vector<std::uint8_t>& rgba, int width,
+                                         int height);
+
 // Reads a PNG or JPEG file; nullptr (and a warning) when it cannot be read.
 std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, std::string name);
 

@@ -8,6 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+std::vector<const Canvas*>& registry() {
+  static std::vector<const Canvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+Canvas::Canvas() {
+  registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+  std::erase(registry(), this);
+}
+
+const std::vector<const Canvas*>& Canvas::all() {
+  return registry();
+}
+
 float Canvas::scale_factor(glm::vec2 screen_size) const {
   if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) return 1.0f;
   if (screen_size.x <= 0.0f || screen_size.y <= 0.0f) return 1.0f;

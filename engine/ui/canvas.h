@@ -8,6 +8,7 @@
 // space. A RectTransform on the canvas object is ignored. Canvases nested in another
 // canvas are laid out like plain elements and drawn with their root canvas.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/reflect/field_codec.h"
@@ -32,6 +33,13 @@ class Canvas : public Component {
   float scale_factor(glm::vec2 screen_size) const;
   // True when no ancestor carries a canvas.
   bool is_root() const;
+
+  Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas() override;
+  // Every canvas in existence, in any scene: the UI looks for what to draw only under their roots.
+  static const std::vector<const Canvas*>& all();
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -18,14 +20,50 @@ bool shown(const GameObject& object) {
   return object.active_self() && !object.destroyed();
 }
 
-// Root canvases below object, in scene order; a nested canvas draws with its root.
-void find_canvases(GameObject& object, std::vector<const Canvas*>& out) {
-  if (!shown(object)) return;
-  if (const Canvas* canvas = object.get_component<Canvas>()) {
-    if (canvas->enabled()) out.push_back(canvas);
-    return;
+// A canvas the UI draws: enabled, the first canvas on its object, shown all the
+// way up to a root of the scene, with no canvas above it (a nested canvas draws with its root).
+bool drawn_root(const Canvas& canvas, const std::vector<GameObject*>& roots) {
+  const GameObject* object = canvas.game_object();
+  if (!object || !canvas.enabled() || object->get_component<Canvas>() != &canvas) return false;
+  const Transform* t = &canvas.transform();
+  for (;; t = t->parent()) {
+    if (!shown(t->game_object())) return false;
+    if (t != &canvas.transform() && t->game_object().get_component<Canvas>()) return false;
+    if (!t->parent()) break;
   }
-  for (Transform* child : object.transform().children()) find_canvases(child->game_object(), out);
+  return std::find(roots.begin(), roots.end(), &t->game_object()) != roots.end();
+}
+
+// Where an object comes in a walk of the scene from its roots: the root's place,
+// then its place among its siblings at each level down.
+std::vector<size_t> scene_order(const GameObject& object, const std::vector<GameObject*>& roots) {
+  std::vector<size_t> path;
+  const Transform* t = &object.transform();
+  for (; t->parent(); t = t->parent()) {
+    const auto& siblings = t->parent()->children();
+    path.push_back(
+        static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+  }
+  path.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->game_object()) -
+                                     roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// The root canvases of the scene in scene order, found from the canvases up, not the scene down:
+// the city beside the HUD is thousands of objects.
+std::vector<const Canvas*> root_canvases(const Scene& scene) {
+  const std::vector<GameObject*> roots = scene.roots();
+  std::vector<std::pair<std::vector<size_t>, const Canvas*>> found;
+  for (const Canvas* canvas : Canvas::all())
+    if (canvas->game_object() && &canvas->game_object()->scene() == &scene &&
+        drawn_root(*canvas, roots))
+      found.emplace_back(scene_order(*canvas->game_object(), roots), canvas);
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const Canvas*> out;
+  for (const auto& [order, canvas] : found) out.push_back(canvas);
+  return out;
 }
 
 void collect(GameObject& object, const UiPlacement& placement, std::vector<UiDrawItem>& out) {
@@ -64,8 +102,7 @@ glm::vec2 ui_screen_size() {
 }
 
 std::vector<UiDrawItem> UiSystem::draw_list() const {
-  std::vector<const Canvas*> canvases;
-  for (GameObject* root : Engine::get().scene().roots()) find_canvases(*root, canvases);
+  std::vector<const Canvas*> canvases = root_canvases(Engine::get().scene());
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   std::vector<UiDrawItem> out;

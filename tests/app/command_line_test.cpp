@@ -47,8 +47,9 @@ TEST(CommandLine, HelpListsEveryOptionAndSucceeds) {
   for (const char* flag : {"--help", "-h"}) {
     const Outcome run = run_busway(flag);
     EXPECT_EQ(run.status, 0) << flag;
-    for (const char* option : {"--headless", "--script", "--trace", "--fresh-data", "--events",
-                               "--content-dir", "--verbose", "--version", "--resolution"})
+    for (const char* option :
+         {"--headless", "--script", "--trace", "--fresh-data", "--events", "--content-dir",
+          "--verbose", "--version", "--resolution", "--benchmark"})
       EXPECT_NE(run.out.find(option), std::string::npos) << flag << " leaves out " << option;
   }
 }

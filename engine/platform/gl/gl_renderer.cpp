@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/gl/gl_program.h"
 #include "engine/platform/gl/shaders.h"
+#include "engine/platform/gl/shadow_map.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -63,7 +64,10 @@ GlRenderer::GlRenderer()
       sky_program_(
           std::make_unique<gl::Program>(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment)),
       sprite_program_(std::make_unique<gl::Program>(gl::shaders::kSpriteVertex,
-                                                    fragment(gl::shaders::kSpriteFragment))) {
+                                                    fragment(gl::shaders::kSpriteFragment))),
+      shadow_program_(
+          std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
+      shadow_map_(std::make_unique<gl::ShadowMap>()) {
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &sky_vao_);
   glGenVertexArrays(1, &sprite_vao_);
@@ -98,13 +102,27 @@ void GlRenderer::render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   collect_items();
+  draw_shadow_map();
   const SceneLook look = RenderSettings::current();
-  for (const Camera* camera : cameras_in_order()) draw_camera(*camera, look);
+  for (const Camera* camera : cameras_in_order())
+    if (due(*camera)) draw_camera(*camera, look);
+  ++frame_;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
   if (ui_pass) ui_pass(Screen::width(), Screen::height());
+}
+
+bool GlRenderer::due(const Camera& camera) {
+  const auto target = camera.target();
+  if (!target || camera.redraw_every <= 1) return true;
+  auto [it, first] = target_drawn_at_.try_emplace(target->id(), frame_);
+  if (first || frame_ - it->second >= static_cast<std::uint64_t>(camera.redraw_every)) {
+    it->second = frame_;
+    return true;
+  }
+  return false;
 }
 
 void GlRenderer::end_frame() {
@@ -129,34 +147,62 @@ void GlRenderer::collect_items() {
   }
 }
 
-void GlRenderer::clear_view(const Camera& camera, const SceneLook& look,
-                            const glm::mat4& view_projection) {
+void GlRenderer::draw_shadow_map() {
+  shadow_strength_ = 0.0f;
+  const Light* light = Light::main();
+  const Camera* eye = Camera::main();
+  if (!light || !light->shadows || light->shadow_strength <= 0.0f || !eye) return;
+  shadow_strength_ = std::min(light->shadow_strength, 1.0f);
+  shadow_map_->aim(eye->transform().position(), eye->transform().forward(), light->direction());
+  const Frustum frustum = frustum_of(shadow_map_->view_projection());
+  std::vector<const Item*> casters;
+  for (const Item& item : items_)
+    if (!item.material->transparent() && sphere_visible(frustum, item.center, item.radius))
+      casters.push_back(&item);
+  std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
+    return (*a->mesh)->id() < (*b->mesh)->id();
+  });
+  shadow_map_->begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // one-sided planes cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow_program_->use();
+  shadow_program_->set("u_view_projection", shadow_map_->view_projection());
+  draw_instanced(casters, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::clear_view(const Camera& camera) {
   switch (camera.clear_flags) {
-    case ClearFlags::skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      sky_program_->use();
-      sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
-      sky_program_->set("u_sky", glm::vec3(look.sky_color));
-      sky_program_->set("u_horizon", glm::vec3(look.horizon_color));
-      glBindVertexArray(sky_vao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_CULL_FACE);
-      ++stats_.draw_calls;
-      break;
     case ClearFlags::solid_color:
       glClearColor(camera.background.r, camera.background.g, camera.background.b,
                    camera.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    case ClearFlags::skybox:  // the sky itself comes after the opaque scenery
     case ClearFlags::depth:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case ClearFlags::nothing:
       break;
   }
+}
+
+// The sky at the far plane, after the opaque scenery: only the pixels nothing covers are shaded.
+void GlRenderer::draw_sky(const SceneLook& look, const glm::mat4& view_projection) {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_program_->use();
+  sky_program_->set("u_inverse_view_projection", glm::inverse(view_projection));
+  sky_program_->set("u_sky", glm::vec3(look.sky_color));
+  sky_program_->set("u_horizon", glm::vec3(look.horizon_color));
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  ++stats_.draw_calls;
 }
 
 void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
@@ -187,7 +233,7 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   glCullFace(GL_BACK);
 
   const glm::mat4 view_projection = camera.view_projection();
-  clear_view(camera, look, view_projection);
+  clear_view(camera);
 
   const Frustum frustum = frustum_of(view_projection);
   std::vector<const Item*> opaque, transparent;
@@ -206,9 +252,21 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   mesh_program_->set("u_light_color",
                      light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f));
   mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
+  // Maps and other pictures in textures go without shadows: the map covers only the road ahead.
+  mesh_program_->set("u_shadow_strength", target ? 0.0f : shadow_strength_);
+  mesh_program_->set("u_shadow_view_projection", shadow_map_->view_projection());
+  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(shadow_map_->size()));
+  mesh_program_->set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+  glActiveTexture(GL_TEXTURE0);
 
   const glm::vec3 eye = camera.transform().position();
   draw_batches(opaque, false, eye);
+  if (camera.clear_flags == ClearFlags::skybox) {
+    draw_sky(look, view_projection);
+    mesh_program_->use();  // the glass still to come draws with the mesh program
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -236,18 +294,23 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
   }
+  draw_instanced(items, true);
+}
+
+void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
+  if (items.empty()) return;
   instances_.clear();
   for (const Item* item : items) instances_.push_back(item->model);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
                instances_.data(), GL_STREAM_DRAW);
-  // Neighbours with the same mesh and material become one instanced draw.
+  auto same_run = [&](const Item* a, const Item* b) {
+    return a->mesh->get() == b->mesh->get() && (!with_materials || a->material == b->material);
+  };
   for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
-    while (end < items.size() && items[end]->material == items[start]->material &&
-           items[end]->mesh->get() == items[start]->mesh->get())
-      ++end;
-    draw_run(*items[start], end - start, start);
+    while (end < items.size() && same_run(items[end], items[start])) ++end;
+    draw_run(*items[start], end - start, start, with_materials);
     start = end;
   }
 }
@@ -266,7 +329,8 @@ void GlRenderer::bind_material(const Material& material) {
                                                  material.texture_offset(kMainTex)));
 }
 
-void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance) {
+void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance,
+                          bool with_material) {
   const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -275,7 +339,7 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
     glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                           reinterpret_cast<const void*>(offset));
   }
-  bind_material(*first.material);
+  if (with_material) bind_material(*first.material);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.draw_calls;

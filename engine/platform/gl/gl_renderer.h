@@ -5,10 +5,12 @@
 // MeshRenderers it can see with the scene's light, ambient and fog, opaque
 // objects batched by mesh and material into instanced draws, then transparent
 // ones back to front, line renderers and particles; the UI pass comes last.
+// The main light's shadow map is drawn first, for the cameras that draw to the screen.
 // Needs a current GL context (a Window) when it is made.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/frame/engine.h"
@@ -22,7 +24,8 @@ struct SceneLook;
 
 namespace gl {
 class Program;
-}
+class ShadowMap;
+}  // namespace gl
 
 class GlRenderer : public System {
  public:
@@ -61,13 +64,19 @@ class GlRenderer : public System {
     glm::vec4 color;
   };
 
+  // Whether the camera draws this frame (a render target may be redrawn only every few frames).
+  bool due(const Camera& camera);
   void collect_items();
+  void draw_shadow_map();
   void draw_camera(const Camera& camera, const SceneLook& look);
-  void clear_view(const Camera& camera, const SceneLook& look, const glm::mat4& view_projection);
+  void clear_view(const Camera& camera);
+  void draw_sky(const SceneLook& look, const glm::mat4& view_projection);
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
   void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
-  void draw_run(const Item& first, size_t count, size_t first_instance);
+  // Instanced draws of neighbours sharing a mesh (and, with materials, a material).
+  void draw_instanced(const std::vector<const Item*>& items, bool with_materials);
+  void draw_run(const Item& first, size_t count, size_t first_instance, bool with_material);
   void bind_material(const Material& material);
   void draw_lines(const Camera& camera);
   void draw_particles(const Camera& camera);
@@ -78,6 +87,9 @@ class GlRenderer : public System {
   std::unique_ptr<gl::Program> mesh_program_;
   std::unique_ptr<gl::Program> sky_program_;
   std::unique_ptr<gl::Program> sprite_program_;
+  std::unique_ptr<gl::Program> shadow_program_;
+  std::unique_ptr<gl::ShadowMap> shadow_map_;
+  float shadow_strength_ = 0.0f;  // this frame's, 0 without a shadow-casting light
   GLuint instance_buffer_ = 0;
   GLuint sprite_vao_ = 0;
   GLuint sprite_buffer_ = 0;
@@ -85,6 +97,8 @@ class GlRenderer : public System {
   std::vector<Item> items_;
   std::vector<glm::mat4> instances_;
   Stats stats_;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> target_drawn_at_;  // texture id to frame
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/platform/gl/gpu_cache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace engine::gl {
 namespace {
@@ -31,18 +33,39 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
   g.version = m.version();
 }
 
+int mip_levels(int width, int height) {
+  int levels = 1;
+  while ((width | height) >> levels) ++levels;
+  return levels;
+}
+
+// Every level down to 1x1, halved on the CPU (the software driver's own mipmap
+// generation takes several times as long), into storage made once at its full size.
+void upload_mip_chain(const Texture& t, bool storage_made) {
+  int w = t.width(), h = t.height();
+  if (!storage_made) glTexStorage2D(GL_TEXTURE_2D, mip_levels(w, h), GL_RGBA8, w, h);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+  std::vector<std::uint8_t> level;
+  const std::vector<std::uint8_t>* above = &t.pixels();
+  for (int n = 1; w > 1 || h > 1; ++n) {
+    level = half_size_rgba(*above, w, h);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    above = &level;
+  }
+}
+
 void upload_pixels(GpuTexture& g, const Texture& t) {
   glBindTexture(GL_TEXTURE_2D, g.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t.pixels().data());
+  upload_mip_chain(t, g.version != 0);
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.nearest ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-  glGenerateMipmap(GL_TEXTURE_2D);
   g.version = t.version();
 }
 

@@ -10,12 +10,15 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;  // scale in xy, offset in zw
+uniform mat4 u_shadow_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_shadow;
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
+  v_shadow = (u_shadow_view_projection * world).xyz * 0.5 + 0.5;
   v_normal = transpose(inverse(mat3(a_model))) * a_normal;
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
   gl_Position = u_view_projection * world;
@@ -39,28 +42,61 @@ uniform int u_lit;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;  // 0: no shadows in this view
+uniform float u_shadow_texel;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_shadow;
 out vec4 o_color;
+// How much of the sun reaches this point: four filtered lookups, each itself a
+// 2x2 average, so shadow edges come out soft.
+float sunlit() {
+  if (u_shadow_strength <= 0.0 || any(lessThan(v_shadow, vec3(0.0))) ||
+      any(greaterThan(v_shadow, vec3(1.0))))
+    return 1.0;
+  float d = u_shadow_texel * 0.75;
+  float ref = v_shadow.z - 0.0015;
+  float lit = texture(u_shadow_map, vec3(v_shadow.xy + vec2(-d, -d), ref)) +
+              texture(u_shadow_map, vec3(v_shadow.xy + vec2(d, -d), ref)) +
+              texture(u_shadow_map, vec3(v_shadow.xy + vec2(-d, d), ref)) +
+              texture(u_shadow_map, vec3(v_shadow.xy + vec2(d, d), ref));
+  return 1.0 - u_shadow_strength * (1.0 - lit * 0.25);
+}
 void main() {
   vec4 c = texture(u_texture, v_uv) * u_color;
   if (u_lit != 0) {
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_light_direction), 0.0);
+    if (diffuse > 0.0) diffuse *= sunlit();
     c.rgb *= u_ambient + u_light_color * diffuse;
   }
   o_color = vec4(apply_fog(c.rgb, v_world), c.a);
 }
 )";
 
-// A full-view triangle painting the sky gradient by view direction.
+// Casters into the sun's shadow map: depth only.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_model;
+uniform mat4 u_view_projection;
+void main() {
+  gl_Position = u_view_projection * a_model * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A full-view triangle at the far plane painting the sky gradient by view direction.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -88,6 +88,35 @@ TEST_F(GlRendererTest, LitRedBoxInFrontOfTheClearColour) {
   EXPECT_EQ(renderer_->last_frame().objects, 1);
 }
 
+// A box two metres over a lawn, the sun at 45 degrees: its shadow falls two metres
+// down-sun, on the lawn only while the light casts shadows.
+TEST_F(GlRendererTest, TheSunCastsShadowsOntoLitGround) {
+  for (const bool shadows : {true, false}) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    Camera& eye = camera({0, 12, -0.01f});
+    eye.game_object()->tag = "MainCamera";
+    eye.transform().look_at({0, 0, 0});
+    GameObject& sun = Engine::get().scene().create_object("sun");
+    sun.transform().look_at({1, -1, 0});
+    Light& light = sun.add_component<Light>();
+    light.shadows = shadows;
+    light.shadow_strength = 1.0f;
+    object("plane", colored({1, 1, 1, 1}));
+    object("box", colored({1, 0, 0, 1}), {0, 2, 0});
+    const ScreenImage image = draw();
+    auto ground = [&](glm::vec3 world) {
+      const glm::vec3 p = eye.world_to_screen_point(world);
+      return image.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const glm::u8vec4 in_shadow = ground({2, 0, 0}), in_sun = ground({-2.5f, 0, 0});
+    if (shadows)
+      EXPECT_LT(in_shadow.g + 60, in_sun.g) << "the box's shadow";
+    else
+      EXPECT_NEAR(in_shadow.g, in_sun.g, 2) << "no shadow with shadows off";
+  }
+}
+
 TEST_F(GlRendererTest, FacesShowFromTheFrontOnly) {
   Camera& cam = camera({0, 3, 0});
   cam.transform().look_at({0, 0, 0}, {0, 0, 1});
@@ -155,12 +184,17 @@ TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {
 }
 
 TEST_F(GlRendererTest, TransparentMaterialsBlendOverWhatIsBehind) {
-  camera({0, 0, -2}, {0, 0, 0, 1});
-  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
-  object("quad", colored({0, 1, 0, 0.5f}, kShaderTransparent), {0, 0, 0});
-  // Unlit by a light, the glass shows ambient only; its half alpha leaves half the red.
-  const glm::vec3 ambient = glm::vec3(SceneLook{}.ambient_color);
-  expect_near(centre(draw()), {0.5f, 0.5f * ambient.g, 0}, "through the glass");
+  // Under a sky too, which is drawn between the opaque scenery and the glass.
+  for (const ClearFlags flags : {ClearFlags::solid_color, ClearFlags::skybox}) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    camera({0, 0, -2}, {0, 0, 0, 1}).clear_flags = flags;
+    object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
+    object("quad", colored({0, 1, 0, 0.5f}, kShaderTransparent), {0, 0, 0});
+    // Unlit by a light, the glass shows ambient only; its half alpha leaves half the red.
+    const glm::vec3 ambient = glm::vec3(SceneLook{}.ambient_color);
+    expect_near(centre(draw()), {0.5f, 0.5f * ambient.g, 0}, "through the glass");
+  }
 }
 
 TEST_F(GlRendererTest, RenderTargetCameraFeedsAMaterialTheSameFrame) {
@@ -174,6 +208,29 @@ TEST_F(GlRendererTest, RenderTargetCameraFeedsAMaterialTheSameFrame) {
   expect_near(centre(draw()), {1, 1, 0}, "render target on the quad");
   EXPECT_EQ(renderer_->last_frame().cameras, 2);
   (void)screen;
+}
+
+TEST_F(GlRendererTest, SkyStaysBehindTheScenery) {
+  camera({0, 0, -2}).clear_flags = ClearFlags::skybox;
+  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 2});
+  const ScreenImage image = draw();
+  expect_near(centre(image), {1, 0, 0}, "the box before the sky", 2);
+  expect_near(image.pixel(2, kHeight / 2), glm::vec3(SceneLook{}.horizon_color), "beside it", 8);
+}
+
+TEST_F(GlRendererTest, SlowRenderTargetsKeepTheirPictureBetweenRedraws) {
+  Camera& view = camera({0, 0, -1}, {1, 1, 0, 1});
+  view.target_texture = "test_view";
+  view.redraw_every = 3;
+  camera({0, 50, -1});
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(TextureLibrary::get().render_target("test_view", 64, 64));
+  object("quad", material, {0, 50, 0}).transform().set_local_scale({2, 2, 1});
+  const std::vector<int> cameras_drawn = {2, 1, 1, 2, 1};
+  for (size_t frame = 0; frame < cameras_drawn.size(); ++frame) {
+    expect_near(centre(draw()), {1, 1, 0}, "render target on the quad");
+    EXPECT_EQ(renderer_->last_frame().cameras, cameras_drawn[frame]) << "frame " << frame;
+  }
 }
 
 TEST_F(GlRendererTest, FogFadesFarObjectsToItsColour) {

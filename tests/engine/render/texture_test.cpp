@@ -79,5 +79,23 @@ TEST(Texture, PixelChangesBumpTheVersion) {
   EXPECT_EQ(t.pixel(1, 1), glm::u8vec4(1, 2, 3, 4));
 }
 
+TEST(Texture, EachMipmapLevelAveragesTheTwoByTwoBeneath) {
+  struct Case {
+    int width, height;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> expected;
+  };
+  const std::vector<Case> cases = {
+      // 2x2 to 1x1: the rounded mean of each channel.
+      {2, 2, {0, 10, 255, 255, 100, 10, 255, 0, 0, 20, 0, 255, 100, 21, 0, 0}, {50, 15, 128, 128}},
+      // 3x1 to 1x1: the odd column is left out, a single row counts twice.
+      {3, 1, {0, 0, 0, 0, 200, 200, 200, 200, 9, 9, 9, 9}, {100, 100, 100, 100}},
+      // 1x2 to 1x1: a single column counts twice.
+      {1, 2, {40, 0, 0, 0, 80, 0, 0, 0}, {60, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(half_size_rgba(c.rgba, c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
 }  // namespace
 }  // namespace engine

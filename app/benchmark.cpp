@@ -1,0 +1,271 @@
+#include "app/benchmark.h"
+
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/synth.h"
+#include "engine/frame/application.h"
+#include "engine/frame/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/gl/gl_renderer.h"
+#include "engine/platform/gl_ui_renderer.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/progress_keys.h"
+#include "game/frontend/level_start.h"
+#include "game/level/Game_Manager.h"
+
+namespace busway {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmFrames = 30;
+constexpr int kTimedFrames = 60;
+constexpr int kRounds = 3;
+constexpr int kFirstGameplayScene = 2;  // build index of mode 0's gameplay scene
+constexpr double kDriveSeconds = 60.0;
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Every mode and level open, as after winning them all: the benchmark keeps its own progress.
+void open_every_level() {
+  constexpr int kPastEveryLevel = 1000;
+  for (int mode = 0; !game::unlock_key(mode).empty(); ++mode)
+    game::write_pref(game::unlock_key(mode), kPastEveryLevel);
+}
+
+// A fresh running game with the shipped build list.
+void start_game() {
+  engine::Engine::reset();
+  engine::SceneManager::get().load_build_list("build.json");
+}
+
+// A fresh running game that draws into the window.
+void start_rendered_game() {
+  start_game();
+  engine::Application::set_headless(false);
+  engine::UiSystem::get();  // made before the renderer, so the UI pass finds it
+  engine::GlUiRenderer::attach(engine::Engine::get().system<engine::GlRenderer>());
+}
+
+// One frame drawn and shown, as fast as the driver goes.
+void draw_frame(engine::Window& window) {
+  engine::Engine::get().frame(kFrame);
+  glFinish();
+  SDL_GL_SwapWindow(window.sdl_window());
+}
+
+// The median wall time of a drawn frame, after the scene has settled.
+double median_frame_ms(engine::Window& window) {
+  for (int i = 0; i < kWarmFrames; ++i) draw_frame(window);
+  std::vector<double> times;
+  for (int i = 0; i < kTimedFrames; ++i) {
+    const auto start = Clock::now();
+    draw_frame(window);
+    times.push_back(ms_since(start));
+  }
+  return median(std::move(times));
+}
+
+// The yardstick: 200 lit cubes under a sun and one line of text, at the level's size.
+void build_reference_frame() {
+  engine::Scene& scene = engine::Engine::get().scene();
+  engine::GameObject& cam = scene.create_object("camera");
+  cam.transform().set_position({0, 14, -22});
+  cam.transform().look_at({0, 0, 8});
+  cam.add_component<engine::Camera>();
+  engine::GameObject& sun = scene.create_object("sun");
+  sun.transform().set_euler_angles({50, -30, 0});
+  sun.add_component<engine::Light>();
+  scene.create_object("look").add_component<engine::RenderSettings>();
+  auto cube = engine::MeshLibrary::get().require("box");
+  auto material = engine::MaterialLibrary::get().require("default");
+  for (int i = 0; i < 200; ++i) {
+    engine::GameObject& o = scene.create_object("cube");
+    o.transform().set_position({(i % 20 - 9.5f) * 1.6f, 0.5f, (i / 20) * 2.2f});
+    auto& r = o.add_component<engine::MeshRenderer>();
+    r.mesh = cube;
+    r.materials = {material};
+  }
+  engine::GameObject& canvas = scene.create_object("canvas");
+  canvas.add_component<engine::Canvas>();
+  engine::RectLayout layout;
+  layout.anchored_position = {0.0f, 300.0f};
+  layout.size_delta = {900.0f, 60.0f};
+  auto& text = engine::create_ui_element(canvas, "line", layout).add_component<engine::Text>();
+  text.text = "Two hundred lit cubes and one line of text";
+  text.font_size = 36;
+}
+
+struct RenderedFigures {
+  double reference_ms = 0;
+  double level_ms = 0;
+  double frame_ratio = 0;
+  double menu_to_level_ms = 0;
+  double rss_over_reference_mb = 0;
+};
+
+// The reference and the level take turns, so a machine busy with other work
+// slows both sides of each ratio alike; every figure is the median of the rounds.
+RenderedFigures measure_rendered(engine::Window& window) {
+  std::vector<double> reference, level, ratio, menu_to_level;
+  double rss_over_reference = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    start_rendered_game();
+    build_reference_frame();
+    reference.push_back(median_frame_ms(window));
+    const double reference_rss = peak_rss_mb();
+
+    start_rendered_game();
+    const auto start = Clock::now();
+    if (!start_level(0, 0)) return {};
+    draw_frame(window);
+    menu_to_level.push_back(ms_since(start));
+    level.push_back(median_frame_ms(window));
+    ratio.push_back(level.back() / std::max(reference.back(), 1e-6));
+    // Peak memory only tells in the first round, before the level has been seen.
+    if (round == 0) rss_over_reference = peak_rss_mb() - reference_rss;
+  }
+  return {median(reference), median(level), median(ratio), median(menu_to_level),
+          rss_over_reference};
+}
+
+struct LevelSpeed {
+  int mode;
+  int level;
+  double sim_seconds;
+  double cpu_seconds;
+  double speed() const { return cpu_seconds > 0 ? sim_seconds / cpu_seconds : 0; }
+};
+
+// How many levels the mode's gameplay scene holds; 0 when it cannot be reached.
+int level_count(int mode) {
+  start_game();
+  if (!start_level(mode, 0) || !Game_Manager::instance) return 0;
+  if (&engine::Engine::get().scene() != &Game_Manager::instance->game_object()->scene()) return 0;
+  return static_cast<int>(Game_Manager::instance->levels.size());
+}
+
+// Full throttle with a gentle weave until the level ends or a minute has passed;
+// only simulated time at full speed counts.
+LevelSpeed drive_headless(int mode, int level) {
+  start_game();
+  LevelSpeed s{mode, level, 0, 0};
+  if (!start_level(mode, level)) return s;  // reads 0: the level could not be reached
+  engine::Engine& e = engine::Engine::get();
+  e.frames(kWarmFrames, kFrame);  // the level settles, as a player sees it after loading
+  const double cpu_start = thread_cpu_seconds();
+  const double sim_start = e.clock().time;
+  for (int i = 0; e.clock().time - sim_start < kDriveSeconds && e.clock().time_scale == 1.0f; ++i) {
+    engine::Input::set_action(engine::Action::throttle, 1.0f);
+    engine::Input::set_action(engine::Action::steer, (i / 240) % 2 ? 0.3f : -0.3f);
+    e.frame(kFrame);
+  }
+  s.cpu_seconds = thread_cpu_seconds() - cpu_start;
+  s.sim_seconds = e.clock().time - sim_start;
+  engine::Input::set_action(engine::Action::throttle, 0.0f);
+  engine::Input::set_action(engine::Action::steer, 0.0f);
+  return s;
+}
+
+std::vector<LevelSpeed> measure_headless() {
+  engine::Application::set_headless(true);
+  std::vector<LevelSpeed> speeds;
+  start_game();
+  const int scenes = engine::SceneManager::get().scene_count();
+  for (int index = kFirstGameplayScene; index < scenes; ++index) {
+    const int mode = index - kFirstGameplayScene;
+    const int levels = level_count(mode);
+    for (int level = 0; level < levels; ++level) speeds.push_back(drive_headless(mode, level));
+  }
+  engine::Engine::reset();
+  return speeds;
+}
+
+void print_figure(const std::string& name, double value) {
+  std::cout << name << " " << std::fixed << std::setprecision(3) << value << "\n";
+}
+
+}  // namespace
+
+int run_benchmark(const Options& options) {
+  engine::WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.hidden = true;
+  std::string error;
+  auto window = engine::Window::open(wo, &error);
+  if (!window) {
+    std::cerr << "busway: the benchmark needs OpenGL (try SDL_VIDEODRIVER=offscreen): " << error
+              << "\n";
+    return 1;
+  }
+  engine::synth::register_clips();
+  open_every_level();
+  const RenderedFigures r = measure_rendered(*window);
+  engine::Engine::reset();  // GL objects go while the context is there
+  window.reset();
+  const std::vector<LevelSpeed> speeds = measure_headless();
+
+  std::cout << "busway benchmark at " << options.width << "x" << options.height << "\n"
+            << "reference frame (200 lit cubes and a line of text): " << r.reference_ms
+            << " ms\ncity level 1 frame: " << r.level_ms
+            << " ms\nmenu to level: " << r.menu_to_level_ms
+            << " ms\npeak memory over the reference: " << r.rss_over_reference_mb
+            << " MB\nheadless, simulated seconds per CPU second:\n";
+  double slowest = speeds.empty() ? 0 : speeds.front().speed();
+  for (const LevelSpeed& s : speeds) {
+    std::cout << "  mode " << s.mode << " level " << s.level + 1 << ": " << std::fixed
+              << std::setprecision(0) << s.speed() << " (" << std::setprecision(1) << s.sim_seconds
+              << " s simulated)\n";
+    slowest = std::min(slowest, s.speed());
+  }
+  print_figure("reference_frame_ms", r.reference_ms);
+  print_figure("level_frame_ms", r.level_ms);
+  print_figure("frame_ratio", r.frame_ratio);
+  print_figure("sim_speed_min", slowest);
+  print_figure("levels_timed", static_cast<double>(speeds.size()));
+  print_figure("menu_to_level_ms", r.menu_to_level_ms);
+  print_figure("rss_over_reference_mb", r.rss_over_reference_mb);
+  return 0;
+}
+
+}  // namespace busway

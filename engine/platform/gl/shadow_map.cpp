@@ -1,0 +1,70 @@
+#include "engine/platform/gl/shadow_map.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::gl {
+namespace {
+
+constexpr float kHalfWidth = 40.0f;  // metres of ground the map covers either side
+constexpr float kAhead = 25.0f;      // how far before the eye its centre lies
+constexpr float kDepth = 240.0f;     // from the light's eye to the far end of what casts
+
+}  // namespace
+
+ShadowMap::ShadowMap(int size) : size_(size) {
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear compare: each lookup is already a 2x2 average of lit and shadowed.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+ShadowMap::~ShadowMap() {
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &texture_);
+}
+
+void ShadowMap::aim(glm::vec3 eye, glm::vec3 forward, glm::vec3 direction) {
+  const glm::vec3 flat = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
+                             ? glm::normalize(glm::vec3(forward.x, 0.0f, forward.z))
+                             : glm::vec3(0.0f);
+  glm::vec3 centre = eye + flat * kAhead;
+  const glm::vec3 dir = glm::normalize(direction);
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 axes = glm::lookAt(glm::vec3(0.0f), dir, up);
+  // Whole texels in the light's view, so the map slides in steps the picture cannot see.
+  const float texel = 2.0f * kHalfWidth / static_cast<float>(size_);
+  glm::vec3 in_light = glm::vec3(axes * glm::vec4(centre, 1.0f));
+  in_light.x = std::floor(in_light.x / texel) * texel;
+  in_light.y = std::floor(in_light.y / texel) * texel;
+  centre = glm::vec3(glm::inverse(axes) * glm::vec4(in_light, 1.0f));
+  const glm::mat4 view = glm::lookAt(centre - dir * (kDepth * 0.5f), centre, up);
+  const glm::mat4 projection =
+      glm::ortho(-kHalfWidth, kHalfWidth, -kHalfWidth, kHalfWidth, 0.0f, kDepth);
+  view_projection_ = projection * view;
+}
+
+void ShadowMap::begin() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, size_, size_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine::gl
