@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "game/core/progress_keys.h"
 #include "game/frontend/level_start.h"
+#include "game/frontend/mode_selection.h"
 #include "game/level/Game_Manager.h"
 #include "game/level/TimeController.h"
 #include "vehicle/car_controller.h"
@@ -75,6 +76,17 @@ void step(engine::Window* window) {
   if (window) window->present();
 }
 
+// Progress as a player who reaches the level has it: every mode before this one won
+// far enough to open it, and this mode's levels before this one won.
+void open_up_to(int mode, int level_index) {
+  auto at_least = [](const std::string& key, int value) {
+    game::write_pref(key, std::max(game::read_pref(key), value));
+  };
+  for (int m = 1; m <= mode; ++m)
+    at_least(game::unlock_key(m - 1), mode_selection::opening_value(m));
+  at_least(game::unlock_key(mode), level_index);
+}
+
 }  // namespace
 
 std::string route_file(int mode, int level_number) {
@@ -94,10 +106,7 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window, i
     result.why = route_file(mode, level_number) + ": mode and level do not match its name";
     return result;
   }
-  // A player reaches a later level once the ones before it are won: open it in the
-  // progress, then press through the real screens to it.
-  const std::string unlocked = game::unlock_key(mode);
-  game::write_pref(unlocked, std::max(game::read_pref(unlocked), level_number - 1));
+  open_up_to(mode, level_number - 1);
   if (!start_level(mode, level_number - 1)) {
     result.why = "the level could not be reached from the menu";
     return result;

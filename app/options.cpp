@@ -37,10 +37,10 @@ constexpr OptionHelp kOptions[] = {
     {"--frames N", "how many frames a screenshot or demo run lasts"},
     {"--scene N", "start in the scene with build index N"},
     {"--trace FILE", "write the player bus's pose four times a second"},
+    {"--autoplay MODE LEVEL",
+     "let the autopilot play one level (mode 0-4, level from 1); exit 0 on a win"},
     {"--events", "count the analytics events recorded in the data directory by name"},
     {"--benchmark", "print this machine's frame, loading, memory and headless speed figures"},
-    {"--autoplay MODE LEVEL",
-     "the autopilot plays one level (mode 0..4, level from 1); exit 0 when won"},
 };
 
 }  // namespace

@@ -207,13 +207,19 @@ def sounds():
             {"type": "AudioSource", "clip": "horn", "play_on_awake": True}]}]
 
 
-def bus_root(name, collider_centre, collider_size, wheels, top_speed, camera, children):
+def bus_root(name, collider_centre, collider_size, wheels, top_speed, camera, children,
+             weight_height=None):
+    """weight_height: how high the bus's weight acts (m), where it differs from the
+    controller's default; a taller bus rolls more and tips sooner."""
     paint = name + "_paint"
+    controller = {"type": "CarController", "wheel_objects": wheels, "wheel_radius": 0.5,
+                  "engine_sound": "engine_sound", "horn_sound": "horn_sound", "top_speed": top_speed}
+    if weight_height is not None:
+        controller["centre_of_mass_height"] = weight_height
     return {"name": name, "tag": "Player", "components": [
         {"type": "RigidBody", "mass": 10000 if name != "bus4" else 15000, "angular_drag": 0.05},
         {"type": "BoxCollider", "center": r3(collider_centre), "size": r3(collider_size)},
-        {"type": "CarController", "wheel_objects": wheels, "wheel_radius": 0.5,
-         "engine_sound": "engine_sound", "horn_sound": "horn_sound", "top_speed": top_speed},
+        controller,
         {"type": "collision_manager", "road_tyre": "road_tyres", "water_tyre": "water_tyres",
          "materials_": [paint], "textures": textures_of(name), "distance_": camera[0],
          "height_": camera[1]}], "children": children}
@@ -249,7 +255,11 @@ def articulated_bus():
     front = section("front_", 6.2, 11.0, "bus4_paint", [10.9, 5.2])
     bellows = [box("bellows_%d" % i, (0, 1.7, 0.35 - i * 0.35), (2.45 - 0.08 * (i % 2), 2.5, 0.3),
                    {"color": [0.14, 0.14, 0.15, 1]}) for i in range(3)]
-    rear = {"id": "rear_section", "name": "rear_section", "children":
+    # The rear section swings about the joint behind the front, taking its own axle along.
+    rear_wheels = ["wheel_rl", "wheel_rr", "ice_wheel_rl", "ice_wheel_rr"]
+    rear = {"id": "rear_section", "name": "rear_section", "components": [
+        {"type": "ArticulatedSection", "joint_z": 0, "axle_z": -4.2, "wheels": rear_wheels}],
+            "children":
             section("rear_", -4.3, 6.6, "bus4_paint", [-2.6])
             + [box("rear_engine_grille", (0, 0.9, -7.62), (2.2, 0.5, 0.04), DARK)]}
     children = front + [{"name": "bellows", "children": bellows}, rear,
@@ -300,7 +310,7 @@ def double_decker():
                      for s, x in (("l", -0.688), ("r", 0.688))]
     children += sounds()
     return bus_root("bus5", (0, 2.55, 0.3), (2.55, 4.5, 11.0), wheel_list(axles), 80,
-                    (14, 7), children)
+                    (14, 7), children, weight_height=2.1)
 
 
 def write_prefab(name, data):

@@ -8,11 +8,15 @@
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/bullet_glue.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
+#include "vehicle/ground_surface.h"
 #include "vehicle/restart.h"
+#include "vehicle/tyre_grip.h"
 
 namespace vehicle {
 namespace {
@@ -49,6 +53,10 @@ int CarController::wheel_count() const {
 
 bool CarController::wheel_on_ground(int wheel) const {
   return chassis_ && wheel >= 0 && wheel < chassis_->wheel_count() && chassis_->in_contact(wheel);
+}
+
+bool CarController::wheel_sliding(int wheel) const {
+  return chassis_ && wheel >= 0 && wheel < chassis_->wheel_count() && chassis_->sliding(wheel);
 }
 
 bool CarController::drivable() const {
@@ -140,7 +148,32 @@ void CarController::fixed_update() {
   read_speed();
   if (!drivable()) return;
   chassis_->tune(*this);
+  read_ground();
   drive(engine::Time::fixed_delta_time());
+}
+
+// Each wheel's grip for the coming step, from what it stood on in the last one.
+void CarController::read_ground() {
+  for (int i = 0; i < chassis_->wheel_count(); ++i) {
+    const btCollisionObject* hit = chassis_->ground(i);
+    engine::Collider* collider = hit ? engine::collider_of(*hit, 0) : nullptr;
+    const GroundSurface* ground =
+        collider ? collider->game_object()->get_component<GroundSurface>() : nullptr;
+    const Surface surface = ground ? ground->kind() : Surface::asphalt;
+    chassis_->set_wheel_grip(i, tyres_on(i).on(surface),
+                             ground ? ground->rolling_resistance : 0.0f);
+  }
+}
+
+// The tyre set shown on a wheel: the first of its wheel objects that is shown.
+const SurfaceGrip& CarController::tyres_on(int wheel) const {
+  for (size_t k = 0; k < wheel_objects.size() && k < wheel_of_object_.size(); ++k) {
+    engine::GameObject* object = wheel_objects[k].get();
+    if (wheel_of_object_[k] != wheel || !object || !object->active_in_hierarchy()) continue;
+    if (const TyreGrip* grip = object->get_component_in_parent<TyreGrip>()) return *grip;
+    break;
+  }
+  return tyres;
 }
 
 void CarController::drive(float dt) {
@@ -252,11 +285,12 @@ REGISTER_COMPONENT(CarController, "CarController") {
       .field<float>("damping_compression", &CarController::damping_compression)
       .field<float>("damping_relaxation", &CarController::damping_relaxation)
       .field<float>("max_suspension_force", &CarController::max_suspension_force)
-      .field<float>("friction_slip", &CarController::friction_slip)
+      .field<float>("centre_of_mass_height", &CarController::centre_of_mass_height)
       .field<float>("roll_influence", &CarController::roll_influence)
       .field<float>("anti_roll", &CarController::anti_roll)
       .field<float>("air_drag", &CarController::air_drag)
-      .field<float>("rolling_resistance", &CarController::rolling_resistance);
+      .field<float>("rolling_resistance", &CarController::rolling_resistance)
+      .field<float>("bounce", &CarController::bounce);
   // Engine and gearbox.
   t.field<float>("engine_torque", &CarController::engine_torque)
       .field<std::vector<glm::vec2>>("torque_curve", &CarController::torque_curve)
@@ -269,6 +303,7 @@ REGISTER_COMPONENT(CarController, "CarController") {
       .field<float>("final_drive", &CarController::final_drive)
       .field<float>("drivetrain_efficiency", &CarController::drivetrain_efficiency)
       .field<float>("top_speed", &CarController::top_speed)
+      .field<float>("reverse_top_speed", &CarController::reverse_top_speed)
       .field<float>("shift_time", &CarController::shift_time)
       .field<float>("reverse_delay", &CarController::reverse_delay)
       .field<float>("standstill_speed", &CarController::standstill_speed)

@@ -8,7 +8,10 @@
 // wheel sits when the bus stands still; they follow the simulated wheels
 // (suspension, roll, steering). Wheels ahead of the middle of the wheelbase
 // steer, the others drive. Objects in the same place share one wheel, so a
-// second tyre set (shown on water) rolls with the first.
+// second tyre set (shown on water) rolls with the first. The grip of each
+// wheel comes from the tyre set shown on it (its `TyreGrip`, else the
+// controller's own `tyres`) on the ground under it (its `GroundSurface`, else
+// asphalt).
 //
 // While the rigid body is kinematic (the game froze the bus) the controller
 // leaves it alone. Driving input (throttle, brake, steer, handbrake, horn)
@@ -41,10 +44,11 @@ class CarController : public engine::Component, public PowertrainTuning, public 
   std::vector<engine::Ref<engine::GameObject>> wheel_objects;
   float max_steer_angle = 35.0f;        // degrees, at a standstill
   float high_speed_steer_angle = 8.0f;  // degrees, from steer_fade_speed on
-  float steer_fade_speed = 80.0f;       // km/h
+  float steer_fade_speed = 70.0f;       // km/h
   float steer_speed = 2.5f;             // full lock per second the wheel turns at
   float brake_force = 70000.0f;         // N, all wheels together
   float handbrake_force = 40000.0f;     // N, rear wheels together
+  SurfaceGrip tyres;                    // grip of a tyre set without a TyreGrip of its own
 
   engine::Ref<engine::GameObject> controls;       // input only while this is shown; none: always
   engine::Ref<engine::GameObject> horn_sound;     // restarted when the horn is pressed
@@ -59,6 +63,8 @@ class CarController : public engine::Component, public PowertrainTuning, public 
   float steering() const { return steer_; }  // -1..1, as the wheel is turned now
   int wheel_count() const;
   bool wheel_on_ground(int wheel) const;
+  // True when the wheel's tyre slid, spun or locked in the last physics step.
+  bool wheel_sliding(int wheel) const;
   // True while the body is there and physics moves it (not frozen).
   bool drivable() const;
 
@@ -81,6 +87,8 @@ class CarController : public engine::Component, public PowertrainTuning, public 
   void gather_wheels();
   void sort_axles();
   std::vector<glm::vec3> wheel_rest_positions() const;
+  void read_ground();
+  const SurfaceGrip& tyres_on(int wheel) const;
   void drive(float dt);
   float steer_limit() const;
   float wheel_steer(const Wheel& wheel, float centre_angle) const;

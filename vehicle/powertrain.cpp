@@ -51,7 +51,9 @@ WheelDemand Powertrain::update(const PowertrainTuning& t, Pedals pedals, float f
   const float torque =
       rpm_ >= t.max_rpm ? 0.0f : t.engine_torque * torque_share(t.torque_curve, rpm_);
   const float kmh = std::abs(forward_speed) * 3.6f;
-  const float fade = std::clamp((t.top_speed - kmh) / (kTopSpeedFade * t.top_speed), 0.0f, 1.0f);
+  const float limit = reverse ? t.reverse_top_speed : t.top_speed;
+  const float fade =
+      limit > 0.0f ? std::clamp((limit - kmh) / (kTopSpeedFade * limit), 0.0f, 1.0f) : 0.0f;
   const float force = drive_pedal * std::clamp(fuel, 0.0f, 1.0f) * torque * ratio(t) *
                       t.final_drive * t.drivetrain_efficiency / std::max(wheel_radius, 0.01f) *
                       fade;

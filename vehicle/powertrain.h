@@ -14,7 +14,7 @@ namespace vehicle {
 
 // Designer settings of engine and gearbox (fields of CarController).
 struct PowertrainTuning {
-  float engine_torque = 1200.0f;  // peak torque, N·m
+  float engine_torque = 850.0f;  // peak torque, N·m
   // (rpm, share of the peak) points, linear in between; flat before the first and after the last.
   std::vector<glm::vec2> torque_curve{
       {600.0f, 0.6f}, {1100.0f, 1.0f}, {1700.0f, 0.95f}, {2300.0f, 0.7f}, {2500.0f, 0.5f}};
@@ -26,11 +26,12 @@ struct PowertrainTuning {
   float reverse_ratio = 3.6f;
   float final_drive = 5.0f;
   float drivetrain_efficiency = 0.85f;
-  float top_speed = 100.0f;       // km/h; the drive force fades out just below it
-  float shift_time = 0.4f;        // seconds after a shift before the next one
-  float reverse_delay = 0.4f;     // seconds a pedal is held at a standstill to change direction
-  float standstill_speed = 0.5f;  // m/s below which the bus counts as stopped
-  float coast_brake = 0.03f;      // share of the full brake with no pedal pressed (engine braking)
+  float top_speed = 100.0f;         // km/h; the drive force fades out just below it
+  float reverse_top_speed = 10.0f;  // km/h, the same going backwards
+  float shift_time = 0.4f;          // seconds after a shift before the next one
+  float reverse_delay = 0.4f;       // seconds a pedal is held at a standstill to change direction
+  float standstill_speed = 0.5f;    // m/s below which the bus counts as stopped
+  float coast_brake = 0.03f;  // share of the full brake with no pedal pressed (engine braking)
 };
 
 struct Pedals {

@@ -1,14 +1,19 @@
 #pragma once
 // Internal to the vehicle: the Bullet side of a car. A raycast vehicle on the
 // car's rigid body, stepped by the physics world as one of its actions, plus
-// what the plain raycast vehicle lacks for a heavy bus: anti-roll bars, air
-// drag and rolling resistance.
+// what the plain raycast vehicle lacks for a heavy bus: tyres whose grip
+// depends on the ground and falls off as they slip, the weight acting high up
+// (so the body rolls and pitches and the load moves between the wheels),
+// anti-roll bars, air drag, rolling resistance, and a rebound off what it hits.
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
+#include "vehicle/tyre_model.h"
+
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btRaycastVehicle;
@@ -26,11 +31,15 @@ struct ChassisTuning {
   float damping_compression = 3.0f;
   float damping_relaxation = 3.6f;
   float max_suspension_force = 400000.0f;  // N per wheel
-  float friction_slip = 1.6f;
-  float roll_influence = 0.15f;
-  float anti_roll = 8.0f;             // per kilogram, per metre of difference across an axle
+  // How high above the bus's origin (the ground under it) its weight acts: the
+  // tyre forces and gravity lean the body about this height.
+  float centre_of_mass_height = 1.3f;
+  float roll_influence = 1.0f;        // share of that lean the tyre forces give
+  float anti_roll = 4.0f;             // per kilogram, per metre of difference across an axle
   float air_drag = 4.0f;              // N per (m/s)^2
   float rolling_resistance = 0.008f;  // share of the weight
+  float bounce = 0.25f;  // share of the speed it hits something hard with that it rebounds
+  TyreCurve tyre_curve;
 };
 
 struct WheelPose {
@@ -58,6 +67,13 @@ class RaycastChassis {
   void tune(const ChassisTuning& tuning) { tuning_ = tuning; }
   // Steering in radians (positive turns right), drive force in N, brake as an impulse per step.
   void set_wheel(int wheel, float steer, float drive_force, float brake_impulse);
+  // The tyre's friction on the ground under it and that ground's extra rolling drag (share of
+  // the load).
+  void set_wheel_grip(int wheel, float grip, float rolling_resistance);
+  // What the wheel stood on in the last step, or nullptr.
+  const btCollisionObject* ground(int wheel) const;
+  // True when the tyre slid (sideways past its grip, spinning or locked) in the last step.
+  bool sliding(int wheel) const;
 
   // The wheel's pose in the body's space: suspension, steering and roll.
   WheelPose wheel_pose_local(int wheel) const;
@@ -65,8 +81,20 @@ class RaycastChassis {
 
  private:
   class Action;
+  class Vehicle;
+  struct Tyre {
+    float grip = 0.62f;
+    float rolling_resistance = 0.0f;
+    bool sliding = false;
+  };
+  struct Contact;
   void step(float dt);
   void apply_tuning();
+  void apply_tyre_forces(float dt);
+  Contact contact_of(int wheel, float dt);
+  void solve_contact(Contact& c);
+  void apply_weight_lean(float dt);
+  void apply_bounce();
   void apply_anti_roll(float dt);
   void apply_resistance(float dt);
 
@@ -78,6 +106,7 @@ class RaycastChassis {
   std::unique_ptr<Action> action_;
   btDiscreteDynamicsWorld* world_ = nullptr;
   std::vector<std::pair<int, int>> axles_;  // (left, right) wheel indices
+  std::vector<Tyre> tyres_;
 };
 
 }  // namespace vehicle

@@ -120,6 +120,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
   Hit best;
   Candidates candidates(ray, chassis_, best);
   world->getBroadphase()->rayTest(from, to, candidates);
+  hits.push_back(best.object);
   if (!best.object) return nullptr;
   result.m_hitPointInWorld = from.lerp(to, best.fraction);
   result.m_hitNormalInWorld = best.normal.normalized();

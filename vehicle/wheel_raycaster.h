@@ -5,6 +5,8 @@
 // decimetres on a box a few hundred metres long, which would sink the bus.
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
+#include <vector>
+
 class btCollisionObject;
 class btCollisionWorld;
 
@@ -15,6 +17,9 @@ class WheelRaycaster : public btVehicleRaycaster {
   explicit WheelRaycaster(const btCollisionObject& chassis) : chassis_(chassis) {}
 
   btCollisionWorld* world = nullptr;
+  // What each ray of the current step hit (nullptr for a miss), in casting order:
+  // the vehicle casts one ray per wheel, in wheel order.
+  std::vector<const btCollisionObject*> hits;
 
   // The object hit (the vehicle treats every ground as fixed), or nullptr.
   void* castRay(const btVector3& from, const btVector3& to,

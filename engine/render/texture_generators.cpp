@@ -86,6 +86,17 @@ std::shared_ptr<Texture> sand(std::string_view name) {
   });
 }
 
+// Near-white with soft wave crests; the material's colour gives the sea its blue.
+std::shared_ptr<Texture> water(std::string_view name) {
+  return paint(name, kSize, kSize, [](int x, int y) {
+    const float n = noise(x, y, kSize, 8, 41);
+    const float wave =
+        0.5f + 0.5f * std::sin((x + y * 0.4f + n * 60.0f) * 2.0f * 3.14159265f * 6.0f / kSize);
+    const float crest = wave > 0.93f ? 0.12f : 0.0f;
+    return Rgb(0.88f) + (n - 0.5f) * 0.12f + (wave - 0.5f) * 0.08f + crest;
+  });
+}
+
 std::shared_ptr<Texture> grass(std::string_view name) {
   return paint(name, kSize, kSize, [](int x, int y) {
     const float n = noise(x, y, kSize, 8, 41);
@@ -132,7 +143,7 @@ std::shared_ptr<Texture> white(std::string_view name) {
 constexpr std::pair<const char*, TextureGenerator> kGenerators[] = {
     {"asphalt", asphalt}, {"snow", snow},   {"sand", sand},
     {"grass", grass},     {"brick", brick}, {"road_lines", road_lines},
-    {"checker", checker}, {"white", white},
+    {"checker", checker}, {"white", white}, {"water", water},
 };
 
 // The generators the game adds, after the engine's own.

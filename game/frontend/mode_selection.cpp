@@ -25,6 +25,11 @@ void mode_selection::on_enable() {
   }
 }
 
+int mode_selection::opening_value(int mode) {
+  if (mode <= 0 || mode > static_cast<int>(std::size(kLockThresholds))) return 0;
+  return kLockThresholds[mode - 1] + 1;
+}
+
 void mode_selection::mode_index(int index_) {
   CustomAnalytics::logDesignEvent("mode_selected" + std::to_string(index_));
   mode_number = index_;

@@ -21,6 +21,8 @@ class mode_selection : public engine::Component {
   // The selected mode, or 0 (city) when no mode screen has been shown in this run.
   static int selected_mode();
   static bool has_selection() { return instance != nullptr; }
+  // The unlock value the mode before `mode` must pass for `mode` to open (0: always open).
+  static int opening_value(int mode);
 
   void on_enable() override;
 };

@@ -191,7 +191,7 @@ TEST(CarController, FrontWheelsSteerWithTheInnerOneFurtherAndLessAtSpeed) {
   EXPECT_NEAR(wheel_yaw(s, "road_tyres/wheel_rl"), 0.0f, 0.01f);
 
   s.pedals(1.0f, 0.0f, 0.0f);
-  ASSERT_LE(s.run_until_faster_than(80.0f, 40.0f), 40.0f);
+  ASSERT_LE(s.run_until_faster_than(72.0f, 40.0f), 40.0f);
   s.pedals(1.0f, 0.0f, -1.0f);
   s.run(1.0f);
   EXPECT_LT(wheel_yaw(s, "road_tyres/wheel_fl"), -4.0f);
@@ -205,7 +205,7 @@ TEST(CarController, WheelObjectsRollWithTheBusAndTheSecondTyreSetFollowsTheFirst
   engine::Transform& ice = *s.bus->transform().find("water_tyres/ice_wheel_rl");
   const glm::vec3 still = glm::inverse(s.bus->transform().rotation()) * wheel.up();
   s.pedals(1.0f, 0.0f, 0.0f);
-  s.run(0.3f);
+  s.run(0.4f);
   const glm::vec3 rolled = glm::inverse(s.bus->transform().rotation()) * wheel.up();
   EXPECT_LT(glm::dot(still, rolled), 0.99f);  // it turned about its axle
   EXPECT_NEAR(rolled.x, 0.0f, 1e-4f);         // and about nothing else

@@ -1,6 +1,6 @@
 #pragma once
-// A bus from the shipped prefabs on a flat static ground box, driven through
-// the input actions as a script would.
+// A bus from the shipped prefabs on a flat static ground box of a given
+// surface, driven through the input actions as a script would.
 #include <cmath>
 #include <string>
 
@@ -12,18 +12,20 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_loader.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/ground_surface.h"
 
 namespace vehicle_test {
 
 constexpr int kFps = 60;
 
 struct DriveScene {
-  explicit DriveScene(const std::string& model = "bus1") {
+  explicit DriveScene(const std::string& model = "bus1", const std::string& surface = "asphalt") {
     engine::Engine::reset();
     engine::Scene& scene = engine::Engine::get().scene();
     engine::GameObject& ground = scene.create_object("ground");
     ground.transform().set_position({0.0f, -0.5f, 0.0f});
     ground.add_component<engine::BoxCollider>().size = {2000.0f, 1.0f, 2000.0f};
+    ground.add_component<vehicle::GroundSurface>().surface = surface;
     bus = &engine::instantiate_prefab(scene, "prefabs/" + model + ".json");
     car = bus->get_component<vehicle::CarController>();
     body = bus->get_component<engine::RigidBody>();

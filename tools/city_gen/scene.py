@@ -57,21 +57,15 @@ def glass(color, alpha):
 
 
 def write_library():
-    """Puts the city's shared materials into content/materials.json next to the
-    others there, one material a line."""
+    """Puts this generator's shared materials into content/materials.json next to
+    the others there, one material a line."""
     path = os.path.join(paths.CONTENT, "materials.json")
     with open(path) as f:
         existing = json.load(f)
-    # The kit's block stays where it was, so the kits' generators may run in any order.
-    keys = list(existing)
-    at = next((i for i, k in enumerate(keys) if k.startswith(LIBRARY_PREFIX)), len(keys))
-    others = [k for k in keys if not k.startswith(LIBRARY_PREFIX)]
-    before = [k for k in others if keys.index(k) < at]
-    after = [k for k in others if keys.index(k) > at]
-    entries = {k: existing[k] for k in before}
-    entries.update(sorted(LIBRARY.items()))
-    entries.update((k, existing[k]) for k in after)
-    lines = ["  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()]
+    entries = {k: v for k, v in existing.items() if not k.startswith(LIBRARY_PREFIX)}
+    entries.update(LIBRARY)
+    # Sorted by name, so the file is the same whichever generator ran last.
+    lines = ["  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in sorted(entries.items())]
     text = "{\n" + ",\n".join(lines) + "\n}\n"
     with open(path) as f:
         if f.read() == text:

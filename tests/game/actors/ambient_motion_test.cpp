@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/frame/engine.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actors/Animationtexture.h"
+#include "game/actors/AnimatorPose.h"
 #include "game/actors/DestroyCustom.h"
 #include "game/actors/Fade.h"
 #include "game/actors/Ondisabb.h"
@@ -129,6 +131,51 @@ TEST_F(AmbientMotion, RotationHelperTurnsEndlesslyFromItsStartingRotation) {
   Engine::get().frames(120 * 3);  // three more turns later, the same quarter
   EXPECT_NEAR(degrees_between(glm::quat(1, 0, 0, 0), o.transform().local_rotation()), 90.0f, 0.2f);
   EXPECT_NEAR(glm::dot(o.transform().right(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
+}
+
+// A drawbridge plank standing up on its hinge, lowered by its own state machine.
+TEST_F(AmbientMotion, AnimatorPoseSwingsToItsPoseInItsStateAndBackOutOfIt) {
+  GameObject& bridge = object("Drawbridge");
+  auto& machine = bridge.add_component<engine::Animator>();
+  machine.states = {"up", "down"};
+  machine.transitions = {{"up", "down", "lowered", true}, {"down", "up", "lowered", false}};
+  GameObject& plank = object("Plank");
+  plank.transform().set_parent(&bridge.transform());
+  plank.transform().set_local_position({0.0f, 2.0f, 0.0f});
+  plank.transform().set_local_euler_angles({-80.0f, 0.0f, 0.0f});
+  auto& pose = plank.add_component<AnimatorPose>();
+  pose.state = "down";
+  pose.position = {0.0f, 0.0f, 1.0f};
+  pose.seconds = 2.0f;
+  Engine::get().frames(60);  // still up while the machine stays "up"
+  EXPECT_EQ(pose.progress(), 0.0f);
+  EXPECT_NEAR(degrees_between(plank.transform().local_rotation(), glm::quat(1, 0, 0, 0)), 80.0f,
+              1e-2f);
+
+  machine.set_bool("lowered", true);
+  Engine::get().frames(61);  // halfway down after a second, eased so at the middle
+  EXPECT_NEAR(pose.progress(), 0.5f, 0.02f);
+  EXPECT_NEAR(plank.transform().local_position().y, 1.0f, 0.05f);
+  Engine::get().frames(90);  // down, and it stays there
+  EXPECT_EQ(pose.progress(), 1.0f);
+  EXPECT_NEAR(degrees_between(plank.transform().local_rotation(), glm::quat(1, 0, 0, 0)), 0.0f,
+              1e-2f);
+  EXPECT_NEAR(glm::distance(plank.transform().local_position(), glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
+
+  machine.set_bool("lowered", false);  // back up the same way
+  Engine::get().frames(150);
+  EXPECT_EQ(pose.progress(), 0.0f);
+  EXPECT_NEAR(plank.transform().local_position().y, 2.0f, 1e-4f);
+}
+
+TEST_F(AmbientMotion, AnimatorPoseWithoutAStateMachineStaysPut) {
+  GameObject& o = object("Plank");
+  o.transform().set_local_position({1.0f, 2.0f, 3.0f});
+  auto& pose = o.add_component<AnimatorPose>();
+  pose.state = "down";
+  Engine::get().frames(60);
+  EXPECT_EQ(pose.progress(), 0.0f);
+  EXPECT_EQ(o.transform().local_position(), glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
 TEST_F(AmbientMotion, SpinnerTurnsTwiceTheDragButNeverOnThePressFrame) {
