@@ -128,7 +128,7 @@ TEST_P(HudLayout, AHouseBannerNeverCoversADrivingButton) {
 
 std::vector<Case> cases() {
   std::vector<Case> all;
-  for (int mode : {0})
+  for (int mode = 0; mode < 5; ++mode)
     for (glm::vec2 screen :
          {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2560, 1080)})
       all.push_back({mode, screen});
