@@ -10,9 +10,11 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: canvases owned by objects that outlive this file's statics (the
+// engine is torn down at exit) still take themselves off the list.
 std::vector<const Canvas*>& registry() {
-  static std::vector<const Canvas*> canvases;
-  return canvases;
+  static auto* canvases = new std::vector<const Canvas*>();
+  return *canvases;
 }
 
 }  // namespace
