@@ -118,7 +118,7 @@ def back_button():
         {"type": "Image", "colour": ACCENT},
         {"type": "Button", "on_click": [{"target": "options_root", "component": "ActivateObject",
                                          "method": "deactivate"}],
-         "default_focus": True,
+         "cancel": True, "default_focus": True,
          "hovered_colour": [0.92, 0.92, 0.92, 1], "pressed_colour": [0.75, 0.75, 0.75, 1]}],
         "children": [text("options_back_label", "BACK", (0, 0), (220, 60), 28, "middle_center",
                           DARK_TEXT)]}

@@ -1,6 +1,7 @@
 // The keyboard and gamepad focus of the UI system (see ui_system.h).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -197,6 +198,7 @@ void UiSystem::navigate(NavCommand command) {
 }
 
 void UiSystem::read_navigation() {
+  if (std::exchange(keys_captured_, false)) return;
   for (NavCommand command : commands_of_this_frame()) navigate(command);
 }
 

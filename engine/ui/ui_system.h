@@ -76,6 +76,9 @@ class UiSystem : public System {
   bool focus_shown() const { return focus_shown_ && focused(); }
   void set_focus(Selectable* selectable);
   void navigate(NavCommand command);
+  // A control waiting for a key to bind asks this every frame: the next frame's keys
+  // and pad buttons then steer no focus and press no button.
+  void capture_keys_next_frame() { keys_captured_ = true; }
   // Usable, navigable elements a pointer could reach, in reading order.
   std::vector<Selectable*> focus_candidates() const;
 
@@ -100,6 +103,7 @@ class UiSystem : public System {
   Ref<PointerTarget> pressed_;
   Ref<PointerTarget> drag_target_;
   Ref<Selectable> focused_;
+  bool keys_captured_ = false;
   bool focus_shown_ = false;
 };
 

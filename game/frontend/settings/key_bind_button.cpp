@@ -5,7 +5,9 @@
 #include "engine/input/input.h"
 #include "engine/reflect/registry.h"
 #include "engine/store/settings.h"
+#include "engine/time/clock.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ void KeyBindButton::listen() {
     return;
   }
   listening_ = true;
+  listen_frame_ = engine::Time::frame_count();
+  key_at_listen_ = engine::Input::key_pressed();
+  button_at_listen_ = engine::Input::pad_button_pressed();
+  engine::UiSystem::get().capture_keys_next_frame();
   if (engine::Text* text = label.get()) text->text = pad ? "Press a button" : "Press a key";
   say("");
 }
@@ -37,6 +43,13 @@ void KeyBindButton::on_disable() {
 
 void KeyBindButton::update() {
   if (!listening_) return;
+  // Not the Enter or A that pressed this button.
+  if (engine::Time::frame_count() == listen_frame_ &&
+      engine::Input::key_pressed() == key_at_listen_ &&
+      engine::Input::pad_button_pressed() == button_at_listen_) {
+    engine::UiSystem::get().capture_keys_next_frame();
+    return;
+  }
   if (engine::Input::get_key_down(engine::Key::escape)) {
     listening_ = false;
     return refresh();
@@ -48,6 +61,7 @@ void KeyBindButton::update() {
   } else if (const auto key = engine::Input::key_pressed()) {
     finish(engine::bindings().bind_key(own, *key), key_name(*key));
   }
+  if (listening_) engine::UiSystem::get().capture_keys_next_frame();
 }
 
 void KeyBindButton::finish(std::optional<engine::Control> holder, std::string_view taken) {

@@ -3,7 +3,7 @@
 // "listen") waits for the next key, or pad button when `pad` is set; that
 // key becomes the control's only one and is saved, unless another control has
 // it, which the status line says and nothing changes. Escape gives up the
-// wait. The label shows what the control is bound to.
+// wait (and only that: the screen stays open). The label shows what the control is bound to.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,4 +35,8 @@ class KeyBindButton : public engine::Component {
   void say(const std::string& message) const;
   void refresh() const;
   bool listening_ = false;
+  // The frame the wait began and the key or button that began it, not to be taken.
+  unsigned long long listen_frame_ = 0;
+  std::optional<engine::Key> key_at_listen_;
+  std::optional<engine::PadButton> button_at_listen_;
 };

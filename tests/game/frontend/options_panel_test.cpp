@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,8 @@ TEST_F(OptionsPanelTest, EscapeGivesUpTheWaitAndPadButtonsBindLikeKeys) {
   frames(1);
   EXPECT_EQ(label("key_camera"), "c");
   EXPECT_EQ(engine::bindings().control_of(engine::Key::c), engine::Control::camera);
+  EXPECT_TRUE(panel_->active_self()) << "the Escape that gave up the wait leaves the screen open";
+  engine::Input::feed_key(engine::Key::escape, false);
 
   EXPECT_EQ(label("pad_brake"), "-");
   press("pad_brake");
@@ -164,9 +167,30 @@ TEST_F(OptionsPanelTest, EscapeGivesUpTheWaitAndPadButtonsBindLikeKeys) {
   EXPECT_EQ(reopened(dir_).get_text("pad.brake", ""), "b");
 }
 
-TEST_F(OptionsPanelTest, BackClosesTheScreen) {
+TEST_F(OptionsPanelTest, TheEnterThatStartsTheWaitIsNotTaken) {
+  open_panel();
+  frames(1);
+  engine::UiSystem::get().set_focus(part("key_horn").get_component<engine::Button>());
+  engine::Input::feed_key(engine::Key::tab, true);  // the focus shows
+  engine::Input::feed_key(engine::Key::tab, false);
+  frames(1);
+  engine::UiSystem::get().set_focus(part("key_horn").get_component<engine::Button>());
+  engine::Input::feed_key(engine::Key::enter, true);
+  frames(1);
+  EXPECT_EQ(label("key_horn"), "Press a key");
+  engine::Input::feed_key(engine::Key::enter, false);
+  engine::Input::feed_key(engine::Key::j, true);
+  frames(1);
+  EXPECT_EQ(label("key_horn"), "j");
+}
+
+TEST_F(OptionsPanelTest, BackOrEscapeClosesTheScreen) {
   open_panel();
   press("OptionsBack");
+  EXPECT_FALSE(panel_->active_self());
+  panel_->set_active(true);
+  engine::Input::feed_key(engine::Key::escape, true);
+  frames(1);
   EXPECT_FALSE(panel_->active_self());
 }
 
