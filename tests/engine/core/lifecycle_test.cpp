@@ -1,6 +1,8 @@
 // Component lifecycle: creation, activation, per-frame hooks, queued destruction.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/time/clock.h"
@@ -149,8 +151,9 @@ TEST_F(LifecycleTest, ComponentEnabledDuringAPassIsUpdatedInThatPassWhenItComesL
   game().frame(kFrame);
   b.set_enabled(false);
   game().frame(kFrame);
-  a.actions["update"] = [&b](TestRecorder& self) {
-    self.actions.erase("update");
+  // Once only; erasing the action from inside would free it while it runs.
+  a.actions["update"] = [&b, done = false](TestRecorder&) mutable {
+    if (std::exchange(done, true)) return;
     b.set_enabled(true);
   };
 
