@@ -12,7 +12,7 @@ the mode's own ground collider lies at the pits' floor, far below."""
 import math
 
 from . import env
-from .grid import GridLevel, Spec, add, right
+from .grid import GridLevel, LevelPlan, add, right
 from .level1 import HALF, Rect, facing_yaw
 from .scene import box, instance, mat, obj, shape, trigger
 
@@ -21,7 +21,7 @@ SHOULDER = 3.0        # flat ground between the road's edge and a drop
 ROAD_Y = 0.03
 
 
-class CountrySpec(Spec):
+class CountryPlan(LevelPlan):
     def __init__(self, number, edge, nodes, stops, instruction, budget, slippery=(), drops=(),
                  **kw):
         # Each level faces its own way: its layout turns by a quarter per level number.
@@ -36,10 +36,10 @@ class CountrySpec(Spec):
 class CountryLevel(GridLevel):
     SCENERY = 60  # scenery pieces per hectare of free land, before the look thins them
 
-    def __init__(self, spec):
-        super().__init__(spec)
-        self.GRASS = 2 * spec.edge + 200
-        self.pits = [self.pit_rect(*drop) for drop in spec.drops]
+    def __init__(self, plan):
+        super().__init__(plan)
+        self.GRASS = 2 * plan.edge + 200
+        self.pits = [self.pit_rect(*drop) for drop in plan.drops]
         for pit in self.pits:
             self.check_pit(pit)
 
@@ -50,11 +50,11 @@ class CountryLevel(GridLevel):
                 p = (pit.x0 + (pit.x1 - pit.x0) * i / 20, pit.z0 + (pit.z1 - pit.z0) * j / 20)
                 if self.road_distance(p) < HALF + SHOULDER - 0.01:
                     raise ValueError("%s level %d: a drop at %s comes onto the road"
-                                     % (self.MODE_NAME, self.spec.number, p))
+                                     % (self.MODE_NAME, self.plan.number, p))
         for kind, (segment, along) in self.items():
             if pit.overlaps(self.layby_rect(kind, segment, along), 4):
                 raise ValueError("%s level %d: a drop lies at a stop or fuel point"
-                                 % (self.MODE_NAME, self.spec.number))
+                                 % (self.MODE_NAME, self.plan.number))
 
     # ---- the road ----------------------------------------------------------------------
     def on_road(self, x, z):
@@ -84,7 +84,7 @@ class CountryLevel(GridLevel):
             group.append(shape(self.name("Bend"), (a[0], ROAD_Y + 0.004, a[1]),
                                {"shape": "plane", "size": [2 * HALF, 2 * HALF]},
                                mat((1, 1, 1), texture="asphalt", tiling=(1.2, 1.2))))
-        for k, stretch in enumerate(self.spec.slippery):
+        for k, stretch in enumerate(self.plan.slippery):
             group += self.slippery_stretch(k, *stretch)
         self.add(obj("Roads", children=group))
 
@@ -221,7 +221,7 @@ class CountryLevel(GridLevel):
 
     def scatter(self, count, clearance, make):
         """Places `count` pieces on free land round the route, each made by make(x, z)."""
-        group, e = [], self.spec.edge + 40
+        group, e = [], self.plan.edge + 40
         tries = 0
         while len(group) < count and tries < count * 20:
             tries += 1
@@ -247,6 +247,6 @@ class CountryLevel(GridLevel):
         self.scenery()
         a, _, d = self.segments[0]
         start = add(a, (3.0, right(d)))
-        return obj("Level%d" % self.spec.number, id="root", children=[
+        return obj("Level%d" % self.plan.number, id="root", children=[
             obj("StartMarker", (start[0], 0.6, start[1]), (0, facing_yaw(*d), 0), id="start")
         ] + self.objects)

@@ -3,7 +3,7 @@ heat haze shimmering over the tarmac, sand tracks where the bus changes to its
 loose-surface tyres, dune edges guarded by fail zones, and fuel points far apart. Each
 level teaches or tests one thing more than the one before it; its instruction says what."""
 from . import env, modes
-from .country import PIT_DEPTH, CountryLevel, CountrySpec
+from .country import PIT_DEPTH, CountryLevel, CountryPlan
 from .env import cylinder
 from .grid import write
 from .scene import box, instance, mat, obj, shape, write_json
@@ -95,10 +95,10 @@ class DesertLevel(CountryLevel):
 
     def scenery(self):
         arches = self.arches()
-        group = self.scatter(int(self.spec.edge * 0.5), 8, lambda x, z: instance(
+        group = self.scatter(int(self.plan.edge * 0.5), 8, lambda x, z: instance(
             ENV + "desert_cactus.json", (x, 0, z), self.rng.uniform(0, 360),
             name=self.name("Cactus"), scale=[self.rng.uniform(0.8, 1.4)] * 3))
-        group += self.scatter(int(self.spec.edge / 8), 20, lambda x, z: instance(
+        group += self.scatter(int(self.plan.edge / 8), 20, lambda x, z: instance(
             ENV + "desert_dune.json", (x, 0, z), self.rng.uniform(0, 180), name=self.name("Dune"),
             scale=[self.rng.uniform(0.8, 1.6)] * 3))
         e = self.GRASS / 2 - 30
@@ -124,42 +124,42 @@ class DesertLevel(CountryLevel):
         return out
 
 
-SPECS = [
-    CountrySpec(1, 130, [(0, -130), (0, 130)], [(0, 200)],
+PLANS = [
+    CountryPlan(1, 130, [(0, -130), (0, 130)], [(0, 200)],
                 "Follow the desert highway under the rock arch to the stop.", 180, cruise=40),
-    CountrySpec(2, 150, [(-50, -150), (-50, 80), (80, 80)], [(0, 120), (1, 100)],
+    CountryPlan(2, 150, [(-50, -150), (-50, 80), (80, 80)], [(0, 120), (1, 100)],
                 "Two stops far apart: the highway is long, so keep your speed up.", 200,
                 cruise=42),
-    CountrySpec(3, 160, [(60, -160), (60, 90), (-70, 90)], [(0, 90), (1, 100)],
+    CountryPlan(3, 160, [(60, -160), (60, 90), (-70, 90)], [(0, 90), (1, 100)],
                 "A sand track crosses the road: the bus grips less on sand, so brake early.",
                 220, slippery=[(0, 150, 200)], cruise=38),
-    CountrySpec(4, 170, [(-60, -170), (-60, 100), (90, 100)], [(0, 80), (1, 120)],
+    CountryPlan(4, 170, [(-60, -170), (-60, 100), (90, 100)], [(0, 80), (1, 120)],
                 "The road runs along a dune edge: stay on the tarmac or the sand gives way.",
                 240, drops=[(0, 120, 220, -1)], cruise=38),
-    CountrySpec(5, 180, [(80, -180), (80, 100), (-80, 100), (-80, -40)],
+    CountryPlan(5, 180, [(80, -180), (80, 100), (-80, 100), (-80, -40)],
                 [(0, 60), (1, 120), (2, 110)],
                 "Refuel at the lonely fuel point: the next one is a long way off.", 270,
                 fuel=(0, 170), cruise=40),
-    CountrySpec(6, 190, [(-90, -190), (-90, 110), (90, 110), (90, -80)],
+    CountryPlan(6, 190, [(-90, -190), (-90, 110), (90, 110), (90, -80)],
                 [(0, 90), (1, 140), (2, 130)],
                 "Three stops past a dune edge and over a sand track.", 300,
                 slippery=[(1, 30, 80)], drops=[(0, 160, 250, 1)], cruise=40),
-    CountrySpec(7, 200, [(0, -200), (0, 120), (-100, 120), (-100, -90), (70, -90)],
+    CountryPlan(7, 200, [(0, -200), (0, 120), (-100, 120), (-100, -90), (70, -90)],
                 [(0, 60), (1, 70), (2, 120), (3, 120)],
                 "Four stops on the long loop: refuel halfway, the tank will not last.", 330,
                 fuel=(1, 30), slippery=[(3, 20, 70)], cruise=42),
-    CountrySpec(8, 210, [(100, -210), (100, 120), (-100, 120), (-100, -110), (30, -110)],
+    CountryPlan(8, 210, [(100, -210), (100, 120), (-100, 120), (-100, -110), (30, -110)],
                 [(0, 80), (1, 110), (2, 140), (3, 100)],
                 "Four stops between dune edges, with sand drifting over the road.", 360,
                 fuel=(0, 230), drops=[(1, 40, 140, -1), (2, 60, 160, -1)],
                 slippery=[(2, 180, 220)], cruise=40),
-    CountrySpec(9, 220, [(-110, -220), (-110, 130), (110, 130), (110, -120), (-20, -120),
+    CountryPlan(9, 220, [(-110, -220), (-110, 130), (110, 130), (110, -120), (-20, -120),
                          (-20, 30)],
                 [(0, 100), (1, 120), (2, 120), (3, 60), (4, 130)],
                 "Five stops across the whole desert: watch the clock and the fuel gauge.", 390,
                 fuel=(1, 30), slippery=[(2, 160, 200), (3, 80, 110)],
                 drops=[(0, 150, 260, -1), (2, 50, 110, -1)], cruise=42),
-    CountrySpec(10, 230, [(120, -230), (120, 140), (-120, 140), (-120, -130), (50, -130),
+    CountryPlan(10, 230, [(120, -230), (120, 140), (-120, 140), (-120, -130), (50, -130),
                           (50, 50)],
                 [(0, 70), (1, 90), (2, 150), (3, 100), (4, 160)],
                 "The whole desert line: five stops, a fuel stop, sand tracks and dune edges.",
@@ -184,10 +184,10 @@ def look_objects():
 
 def write_all():
     write_prefabs()
-    for spec in SPECS:
-        write(spec, DesertLevel)
+    for plan in PLANS:
+        write(plan, DesertLevel)
     modes.update("desert", {
         "objects": look_objects(),
-        "levels": ["prefabs/levels/desert/level_%d.json" % s.number for s in SPECS],
-        "time_budgets": [s.budget for s in SPECS],
-        "instructions": [s.instruction for s in SPECS]})
+        "levels": ["prefabs/levels/desert/level_%d.json" % s.number for s in PLANS],
+        "time_budgets": [s.budget for s in PLANS],
+        "instructions": [s.instruction for s in PLANS]})

@@ -1,6 +1,6 @@
-"""The city level kit: a street grid and a route through it, described by a small spec
+"""The city level kit: a street grid and a route through it, described by a small plan
 (grid lines, the route's corner nodes, where its stops and fuel point stand, which
-junctions have traffic waiting). From the spec come the level prefab and the route
+junctions have traffic waiting). From the plan come the level prefab and the route
 file the autopilot drives (content/routes/city_<N>.json).
 
 Traffic keeps right: a bus heading along d drives 3 m to the right of the road's centre
@@ -21,7 +21,7 @@ FUEL_TRIGGER = 6.0
 COIN_SPACING = 45.0
 
 
-class Spec:
+class LevelPlan:
     def __init__(self, number, xs, zs, edge, nodes, stops, instruction, budget, fuel=None,
                  traffic=(), seed=None, cruise=32, park=None, lot=None):
         self.number = number          # level number as the level screen shows it
@@ -61,18 +61,18 @@ def rnd(p):
 class GridLevel(City):
     MODE, MODE_NAME = 0, "city"
 
-    def __init__(self, spec):
-        super().__init__(seed=spec.seed)
-        self.spec = spec
+    def __init__(self, plan):
+        super().__init__(seed=plan.seed)
+        self.plan = plan
         # The level's instance id in its mode's gameplay scene (tools/gen_gameplay.py).
-        self.level_id = "level_%d" % spec.number
-        e = spec.edge
+        self.level_id = "level_%d" % plan.number
+        e = plan.edge
         self.EDGE = e
-        self.X_ROADS = {x: (-e, e) for x in spec.xs}
-        self.Z_ROADS = {z: (-e, e) for z in spec.zs}
+        self.X_ROADS = {x: (-e, e) for x in plan.xs}
+        self.Z_ROADS = {z: (-e, e) for z in plan.zs}
         self.GRASS = 2 * e + 140
         self.SKYLINE = e + 28
-        self.segments = [(a, b, direction(a, b)) for a, b in zip(spec.nodes, spec.nodes[1:])]
+        self.segments = [(a, b, direction(a, b)) for a, b in zip(plan.nodes, plan.nodes[1:])]
 
     # ---- the grid ---------------------------------------------------------------------------
     def blocks(self):
@@ -91,9 +91,9 @@ class GridLevel(City):
 
     def items(self):
         """The stops and the fuel point in the order the route meets them."""
-        out = [("stop", s) for s in self.spec.stops]
-        if self.spec.fuel:
-            out.append(("fuel", self.spec.fuel))
+        out = [("stop", s) for s in self.plan.stops]
+        if self.plan.fuel:
+            out.append(("fuel", self.plan.fuel))
         return sorted(out, key=lambda item: item[1])
 
     def item_id(self, k):
@@ -179,7 +179,7 @@ class GridLevel(City):
         group = []
         colours = [(0.85, 0.15, 0.15), (0.95, 0.95, 0.95), (0.15, 0.3, 0.7), (0.95, 0.75, 0.1),
                    (0.3, 0.6, 0.35), (0.2, 0.2, 0.22)]
-        for j, junction in enumerate(self.spec.traffic):
+        for j, junction in enumerate(self.plan.traffic):
             used = set()
             for a, b, d in self.segments:
                 if b == junction or self.passes(a, b, junction):
@@ -230,7 +230,7 @@ class GridLevel(City):
 
     def coins(self):
         """Coins along the lane, worth more on later levels (10 to 50 each)."""
-        amount = min(50, 10 + 5 * (self.spec.number - 1))
+        amount = min(50, 10 + 5 * (self.plan.number - 1))
         self.add(coins.group([([(x, 0.0, z) for x, z in self.coin_spots()], amount)]))
 
     # ---- the route file -------------------------------------------------------------------
@@ -272,8 +272,8 @@ class GridLevel(City):
             begin, first = key, p
         return {"comment": "%s level %d's route for the autopilot (format: app/autopilot.h), "
                            "written by tools/gen_%s.py." % (self.MODE_NAME.capitalize(),
-                                                            self.spec.number, self.MODE_NAME),
-                "mode": self.MODE, "level": self.spec.number - 1, "cruise_kmh": self.spec.cruise,
+                                                            self.plan.number, self.MODE_NAME),
+                "mode": self.MODE, "level": self.plan.number - 1, "cruise_kmh": self.plan.cruise,
                 "slow_kmh": 14, "legs": legs}
 
     @staticmethod
@@ -290,10 +290,10 @@ class GridLevel(City):
     def build(self):
         blocks = self.blocks()
         self.route()
-        if self.spec.park:
-            self.park(next(r for r in blocks if r.contains(*self.spec.park)))
-        if self.spec.lot:
-            self.car_park(next(r for r in blocks if r.contains(*self.spec.lot)))
+        if self.plan.park:
+            self.park(next(r for r in blocks if r.contains(*self.plan.park)))
+        if self.plan.lot:
+            self.car_park(next(r for r in blocks if r.contains(*self.plan.lot)))
         self.traffic()
         self.coins()
         self.roads()
@@ -304,17 +304,17 @@ class GridLevel(City):
         self.surroundings()
         a, _, d = self.segments[0]
         start = add(a, (LANE, right(d)))
-        return obj("Level%d" % self.spec.number, id="root", children=[
+        return obj("Level%d" % self.plan.number, id="root", children=[
             obj("StartMarker", (start[0], 0.6, start[1]), (0, facing_yaw(*d), 0), id="start")
         ] + self.objects)
 
 
-def write(spec, kind=GridLevel):
-    level = kind(spec)
+def write(plan, kind=GridLevel):
+    level = kind(plan)
     root = level.build()
     name = kind.MODE_NAME
     root["comment"] = ("%s level %d, written by tools/gen_%s.py: %s"
-                       % (name.capitalize(), spec.number, name, spec.instruction))
-    write_json("prefabs/levels/%s/level_%d.json" % (name, spec.number),
+                       % (name.capitalize(), plan.number, name, plan.instruction))
+    write_json("prefabs/levels/%s/level_%d.json" % (name, plan.number),
                {k: root[k] for k in ["id", "name", "comment", "children"]})
-    write_json("routes/%s_%d.json" % (name, spec.number), level.route_file())
+    write_json("routes/%s_%d.json" % (name, plan.number), level.route_file())

@@ -5,7 +5,7 @@ teaches or tests one thing more than the one before it; its instruction says wha
 import math
 
 from . import env, modes
-from .country import PIT_DEPTH, CountryLevel, CountrySpec
+from .country import PIT_DEPTH, CountryLevel, CountryPlan
 from .grid import write
 from .level1 import facing_yaw
 from .env import cone as cone_mesh
@@ -92,12 +92,12 @@ class SnowLevel(CountryLevel):
         return glass((0.85, 0.94, 1.0), 0.8)
 
     def scenery(self):
-        group = self.scatter(int(self.spec.edge * 0.9), 7, lambda x, z: instance(
+        group = self.scatter(int(self.plan.edge * 0.9), 7, lambda x, z: instance(
             ENV + "snow_pine.json", (x, 0, z), self.rng.uniform(0, 360), name=self.name("Pine"),
             scale=[self.rng.uniform(0.8, 1.5)] * 3))
-        group += self.scatter(int(self.spec.edge / 12), 16, lambda x, z: instance(
+        group += self.scatter(int(self.plan.edge / 12), 16, lambda x, z: instance(
             ENV + "snow_chalet.json", (x, 0, z), facing_yaw(-x, -z), name=self.name("Chalet")))
-        group += self.scatter(int(self.spec.edge / 10), 10, lambda x, z: instance(
+        group += self.scatter(int(self.plan.edge / 10), 10, lambda x, z: instance(
             ENV + "snow_rock.json", (x, 0, z), self.rng.uniform(0, 360), name=self.name("Rock"),
             scale=[self.rng.uniform(0.7, 1.8)] * 3))
         group += [instance(ENV + "snowfall.json", (p[0], 0, p[1]), name=self.name("Snowfall"))
@@ -106,42 +106,42 @@ class SnowLevel(CountryLevel):
 
 
 # Segments run between the nodes; stretches are (segment, from, to) metres along a segment.
-SPECS = [
-    CountrySpec(1, 120, [(0, -110), (0, 110)], [(0, 150)],
+PLANS = [
+    CountryPlan(1, 120, [(0, -110), (0, 110)], [(0, 150)],
                 "Drive up the snowy valley road to the stop; the road is white, take it gently.",
                 150, cruise=30),
-    CountrySpec(2, 130, [(-40, -120), (-40, 40), (60, 40)], [(0, 80), (1, 70)],
+    CountryPlan(2, 130, [(-40, -120), (-40, 40), (60, 40)], [(0, 80), (1, 70)],
                 "Turn right at the bend by the chalets and serve both stops.", 170, cruise=30),
-    CountrySpec(3, 140, [(40, -130), (40, 60), (-60, 60)], [(0, 60), (1, 80)],
+    CountryPlan(3, 140, [(40, -130), (40, 60), (-60, 60)], [(0, 60), (1, 80)],
                 "Cross the frozen stretch: on ice the bus changes tyres, so keep the wheel steady.",
                 190, slippery=[(0, 110, 150)], cruise=28),
-    CountrySpec(4, 150, [(-50, -140), (-50, 70), (70, 70)], [(0, 50), (1, 90)],
+    CountryPlan(4, 150, [(-50, -140), (-50, 70), (70, 70)], [(0, 50), (1, 90)],
                 "A cliff edge runs beside the road: stay on the tarmac or the bus falls.",
                 210, drops=[(0, 90, 180, -1)], cruise=28),
-    CountrySpec(5, 160, [(60, -150), (60, 60), (-60, 60), (-60, 150)],
+    CountryPlan(5, 160, [(60, -150), (60, 60), (-60, 60), (-60, 150)],
                 [(0, 40), (1, 60), (2, 60)],
                 "Three stops past a cliff and over an icy bend.", 240,
                 slippery=[(1, 10, 50)], drops=[(0, 100, 190, 1)], cruise=28),
-    CountrySpec(6, 170, [(-70, -160), (-70, 80), (70, 80), (70, -60)],
+    CountryPlan(6, 170, [(-70, -160), (-70, 80), (70, 80), (70, -60)],
                 [(0, 60), (1, 110), (2, 120)],
                 "A long climb drains the tank: refuel at the mountain fuel point, then serve three "
                 "stops.", 270, fuel=(0, 160), slippery=[(2, 30, 70)], cruise=30),
-    CountrySpec(7, 180, [(0, -170), (0, 90), (-80, 90), (-80, -80), (60, -80)],
+    CountryPlan(7, 180, [(0, -170), (0, 90), (-80, 90), (-80, -80), (60, -80)],
                 [(0, 50), (1, 50), (2, 100), (3, 100)],
                 "Four stops round the lake: ice on two bends and a drop on the far shore.", 300,
                 slippery=[(1, 20, 60), (3, 10, 50)], drops=[(2, 40, 140, -1)], cruise=30),
-    CountrySpec(8, 190, [(80, -180), (80, 100), (-80, 100), (-80, -100), (20, -100)],
+    CountryPlan(8, 190, [(80, -180), (80, 100), (-80, 100), (-80, -100), (20, -100)],
                 [(0, 60), (1, 100), (2, 120), (3, 80)],
                 "Refuel before the pass, then four stops between two cliffs.", 330,
                 fuel=(0, 200), drops=[(1, 30, 130, -1), (2, 60, 160, -1)],
                 slippery=[(3, 20, 60)], cruise=30),
-    CountrySpec(9, 200, [(-90, -190), (-90, 100), (90, 100), (90, -100), (-30, -100),
+    CountryPlan(9, 200, [(-90, -190), (-90, 100), (90, 100), (90, -100), (-30, -100),
                          (-30, 20)],
                 [(0, 70), (1, 90), (2, 100), (3, 60), (4, 100)],
                 "Five stops through fog, ice and cliffs: watch the clock.", 360,
                 fuel=(2, 30), slippery=[(1, 120, 160), (3, 80, 110)],
                 drops=[(0, 130, 230, -1), (2, 120, 180, -1)], cruise=32),
-    CountrySpec(10, 210, [(100, -200), (100, 110), (-100, 110), (-100, -110), (40, -110),
+    CountryPlan(10, 210, [(100, -200), (100, 110), (-100, 110), (-100, -110), (40, -110),
                           (40, 40)],
                 [(0, 60), (1, 80), (2, 130), (3, 90), (4, 130)],
                 "The whole mountain line: five stops, a fuel stop, ice and cliff edges all the "
@@ -166,10 +166,10 @@ def look_objects():
 
 def write_all():
     write_prefabs()
-    for spec in SPECS:
-        write(spec, SnowLevel)
+    for plan in PLANS:
+        write(plan, SnowLevel)
     modes.update("snow", {
         "objects": look_objects(),
-        "levels": ["prefabs/levels/snow/level_%d.json" % s.number for s in SPECS],
-        "time_budgets": [s.budget for s in SPECS],
-        "instructions": [s.instruction for s in SPECS]})
+        "levels": ["prefabs/levels/snow/level_%d.json" % s.number for s in PLANS],
+        "time_budgets": [s.budget for s in PLANS],
+        "instructions": [s.instruction for s in PLANS]})

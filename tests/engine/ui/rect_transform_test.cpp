@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-using test::RectSpec;
-
 void expect_rect(const Rect& r, glm::vec2 min, glm::vec2 size) {
   EXPECT_NEAR(r.min.x, min.x, 1e-3f);
   EXPECT_NEAR(r.min.y, min.y, 1e-3f);
@@ -74,7 +72,7 @@ TEST_F(RectTransformTest, AnExpandingCanvasKeepsTheWholeReferenceAreaOnScreen) {
 TEST_F(RectTransformTest, AnchoredAndStretchedRectsFollowTheScreen) {
   struct Case {
     const char* name;
-    RectSpec layout;
+    RectLayout layout;
     // Expected rect for screen size w x h at canvas scale s.
     std::function<Rect(glm::vec2 screen, float s)> expected;
   } cases[] = {

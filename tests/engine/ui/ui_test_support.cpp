@@ -19,11 +19,11 @@ Canvas& make_canvas(const std::string& name, int sort_order) {
   return canvas;
 }
 
-GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout) {
+GameObject& make_element(GameObject& parent, const std::string& name, const RectLayout& layout) {
   return create_ui_element(parent, name, layout);
 }
 
-Image& make_image(GameObject& parent, const std::string& name, const RectSpec& layout) {
+Image& make_image(GameObject& parent, const std::string& name, const RectLayout& layout) {
   return make_element(parent, name, layout).add_component<Image>();
 }
 

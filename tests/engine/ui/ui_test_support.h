@@ -53,19 +53,17 @@ class MapContext : public LoadContext {
 
 Canvas& make_canvas(const std::string& name = "Canvas", int sort_order = 0);
 
-using RectSpec = RectLayout;
-
 // A child with a RectTransform laid out by layout.
-GameObject& make_element(GameObject& parent, const std::string& name, const RectSpec& layout);
+GameObject& make_element(GameObject& parent, const std::string& name, const RectLayout& layout);
 // The same carrying an Image (a raycast target).
-Image& make_image(GameObject& parent, const std::string& name, const RectSpec& layout);
+Image& make_image(GameObject& parent, const std::string& name, const RectLayout& layout);
 
 // Fills the whole parent.
-inline RectSpec stretched() {
+inline RectLayout stretched() {
   return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 }
 // A box of the given size whose bottom-left corner sits at `corner` from the parent's bottom-left.
-inline RectSpec box(glm::vec2 corner, glm::vec2 size) {
+inline RectLayout box(glm::vec2 corner, glm::vec2 size) {
   return {{0, 0}, {0, 0}, {0, 0}, corner, size};
 }
 
