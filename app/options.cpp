@@ -52,17 +52,23 @@ bool parse_resolution(const char* text, int& w, int& h) {
   return parse_int(width.c_str(), w) && parse_int(x + 1, h) && w > 0 && h > 0;
 }
 
-void apply_saved_settings(Options& o) {
+SavedWindow saved_window() {
   const engine::Settings& saved = engine::settings();
-  if (!o.windowed && !o.fullscreen) o.fullscreen = saved.get_bool("fullscreen", false);
-  o.vsync = saved.get_bool("vsync", true);
-  if (o.resolution_given) return;
-  const std::string resolution = saved.get_text("resolution", "");
+  SavedWindow window;
+  window.fullscreen = saved.get_bool("fullscreen", window.fullscreen);
+  window.vsync = saved.get_bool("vsync", window.vsync);
   int w = 0, h = 0;
-  if (parse_resolution(resolution.c_str(), w, h)) {
-    o.width = w;
-    o.height = h;
-  }
+  if (parse_resolution(saved.get_text("resolution", "").c_str(), w, h)) window.size = {w, h};
+  return window;
+}
+
+void apply_saved_settings(Options& o) {
+  const SavedWindow saved = saved_window();
+  if (!o.windowed && !o.fullscreen) o.fullscreen = saved.fullscreen;
+  o.vsync = saved.vsync;
+  if (o.resolution_given || !saved.size) return;
+  o.width = saved.size->first;
+  o.height = saved.size->second;
 }
 
 std::string help_text() {

@@ -37,6 +37,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 // Fills what the command line left open from the saved settings ("fullscreen",
 // "resolution" as WxH, "vsync"); the command line wins.
 void apply_saved_settings(Options& options);
+// The window settings the player saved ("fullscreen", "vsync", "resolution" as WxH).
+struct SavedWindow {
+  bool fullscreen = false;
+  bool vsync = true;
+  std::optional<std::pair<int, int>> size;  // none saved, or not a size
+};
+SavedWindow saved_window();
 // "1600x900" as a width and a height, both positive.
 bool parse_resolution(const char* text, int& width, int& height);
 // One line per option, as --help prints it.

@@ -65,16 +65,13 @@ struct WindowedGame {
 
 // The settings panel's window settings take effect at once.
 void apply_window_setting(engine::Window& window, std::string_view key) {
-  const engine::Settings& saved = engine::settings();
-  if (key == "fullscreen") {
-    window.set_fullscreen(saved.get_bool("fullscreen", false));
-  } else if (key == "vsync") {
-    window.set_vsync(saved.get_bool("vsync", true));
-  } else if (key == "resolution") {
-    int w = 0, h = 0;
-    if (parse_resolution(saved.get_text("resolution", "").c_str(), w, h))
-      window.set_windowed_size(w, h);
-  }
+  const SavedWindow saved = saved_window();
+  if (key == "fullscreen")
+    window.set_fullscreen(saved.fullscreen);
+  else if (key == "vsync")
+    window.set_vsync(saved.vsync);
+  else if (key == "resolution" && saved.size)
+    window.set_windowed_size(saved.size->first, saved.size->second);
 }
 
 void start_sound(bool headless) {
