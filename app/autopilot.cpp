@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "game/frontend/color_change.h"
 #include "game/level/Game_Manager.h"
 #include "vehicle/car_controller.h"
 
@@ -18,11 +20,13 @@ constexpr float kLookAhead = 14.0f;
 constexpr float kReverseLookAhead = 7.0f;
 constexpr float kSlowRadius = 18.0f;
 constexpr float kFullLockDegrees = 25.0f;
-constexpr float kArrive = 6.0f;      // m from a leg's last point that counts as there
-constexpr float kStandstill = 1.0f;  // km/h
+constexpr float kArrive = 6.0f;        // m from a leg's last point that counts as there
+constexpr float kGarageReach = 12.0f;  // m from a paint leg's end where the garage holds the bus
+constexpr float kStandstill = 1.0f;    // km/h
 constexpr float kCheckpointReach = 4.0f;
 constexpr float kBrakeMargin = 6.0f;  // km/h over the limit before braking
 constexpr float kFullTank = 0.999f;
+constexpr std::string_view kPaintButton = "PaintStripe";  // the livery the pilot picks
 
 using nlohmann::json;
 
@@ -81,7 +85,8 @@ Leg read_leg(const json& j, const Where& at, const Leg& defaults) {
                     {{"drive_on", LegEnd::drive_on},
                      {"stop", LegEnd::stop},
                      {"refuel", LegEnd::refuel},
-                     {"wait", LegEnd::wait}});
+                     {"wait", LegEnd::wait},
+                     {"paint", LegEnd::paint}});
   leg.wait_s = number(j, at, "wait_s", 0.0f);
   if (leg.points.size() < 2) throw at.error("points", "needs two points or more");
   return leg;
@@ -89,6 +94,20 @@ Leg read_leg(const json& j, const Where& at, const Leg& defaults) {
 
 float distance_to_end(const std::vector<glm::vec2>& line, glm::vec2 p) {
   return glm::length(line.back() - p);
+}
+
+// At a paint garage the pilot does what a player does on the paint panel: picks a
+// paint, and when the panel comes back after the painting, confirms it with OK.
+void use_paint_panel() {
+  engine::GameObject* panel =
+      Game_Manager::instance ? Game_Manager::instance->color_panel.get() : nullptr;
+  if (!panel || !panel->active_in_hierarchy()) return;
+  engine::GameObject* ok = color_change::instance ? color_change::instance->ok_btn.get() : nullptr;
+  engine::Transform* paint = panel->transform().find(kPaintButton);
+  engine::GameObject* button = ok && ok->active_in_hierarchy() ? ok
+                               : paint                         ? &paint->game_object()
+                                                               : nullptr;
+  if (button) engine::UiSystem::get().press(*button);
 }
 
 }  // namespace
@@ -186,6 +205,7 @@ void Autopilot::mark_checkpoints(const BusView& bus) {
 }
 
 bool Autopilot::leg_done(const Leg& leg, const BusView& bus, float dt) {
+  if (leg.then == LegEnd::paint) return false;  // the level ends in the garage
   if (distance_to_end(leg.points, bus.position) > kArrive) return false;
   const bool last = leg_ + 1 == route_.legs.size();
   if (leg.then == LegEnd::drive_on && !last) return true;
@@ -203,6 +223,13 @@ Controls Autopilot::drive(const BusView& bus, float dt) {
   }
   if (finished()) return hold(bus);
   const Leg& leg = route_.legs[leg_];
+  if (leg.then == LegEnd::paint) {
+    // Held at the booth (not at the start); painting lets go of the bus before OK, and
+    // it stays in the booth all the same.
+    in_garage_ =
+        in_garage_ || (bus.frozen && distance_to_end(leg.points, bus.position) <= kGarageReach);
+    return in_garage_ ? hold(bus) : follow(leg, bus);
+  }
   if (leg.then != LegEnd::drive_on && distance_to_end(leg.points, bus.position) <= kArrive) {
     Controls c = hold(bus);
     c.steer = follow(leg, bus).steer;
@@ -245,6 +272,7 @@ void Autopilot::steer(float dt) {
   Input::set_action(Action::steer, c.steer);
   Input::set_action(Action::throttle, c.throttle);
   Input::set_action(Action::brake, c.brake);
+  use_paint_panel();
 }
 
 }  // namespace busway

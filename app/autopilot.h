@@ -18,8 +18,10 @@
 //   (stunt courses); the pilot reports the ones it missed;
 // - then: what happens at the leg's last point: "drive_on" straight into the
 //   next leg, "stop" (brake to a standstill, then the next leg), "refuel"
-//   (stop there and wait until the fuel gauge reads full), or "wait" for
-//   `wait_s` seconds standing. The last leg always ends standing.
+//   (stop there and wait until the fuel gauge reads full), "wait" for
+//   `wait_s` seconds standing, or "paint" (drive into a paint garage and, once
+//   it holds the bus, stay there: the pilot picks a paint on the paint panel
+//   and confirms it, and the level ends). The last leg always ends standing.
 // cruise_kmh and slow_kmh of a leg default to the route's.
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -30,7 +32,7 @@
 namespace busway {
 
 enum class Gear { forward, reverse };
-enum class LegEnd { drive_on, stop, refuel, wait };
+enum class LegEnd { drive_on, stop, refuel, wait, paint };
 
 struct Leg {
   Gear gear = Gear::forward;
@@ -94,6 +96,7 @@ class Autopilot {
   Route route_;
   size_t leg_ = 0;
   float waited_ = 0.0f;
+  bool in_garage_ = false;  // a paint garage has held the bus: it drives no more
   std::vector<std::vector<bool>> passed_;
 };
 

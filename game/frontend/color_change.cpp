@@ -38,6 +38,16 @@ void color_change::bus_color_change(int number) {
 }
 
 void color_change::change_it() {
+  paint_bus();
+  // The panel and OK come back even for a bus this shop has no paint for, so the
+  // player is never left held in the booth.
+  if (Game_Manager* gm = level::controller()) level::set_active(gm->color_panel, true);
+  set_orbit(false);
+  level::set_active(particles_, false);
+  level::set_active(ok_btn, true);
+}
+
+void color_change::paint_bus() {
   Game_Manager* gm = level::controller();
   if (!gm || gm->bus_to_use < 0 || gm->bus_to_use >= static_cast<int>(bus.size())) return;
   engine::GameObject* painted = bus[static_cast<size_t>(gm->bus_to_use)].get();
@@ -46,10 +56,6 @@ void color_change::change_it() {
   for (const auto& material : paints->materials_)
     if (material)
       material->set_texture(engine::kMainTex, paints->textures[static_cast<size_t>(index_)]);
-  level::set_active(gm->color_panel, true);
-  set_orbit(false);
-  level::set_active(particles_, false);
-  level::set_active(ok_btn, true);
 }
 
 void color_change::ok_() {

@@ -28,4 +28,7 @@ class color_change : public engine::Component {
   engine::Routine complete_after_ok();
 
   void on_enable() override;
+
+ private:
+  void paint_bus();
 };

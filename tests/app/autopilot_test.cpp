@@ -137,6 +137,26 @@ TEST(Autopilot, WaitsAtAFuelPointUntilTheGaugeIsFull) {
   EXPECT_EQ(c.throttle, 1.0f) << "full, it drives on";
 }
 
+TEST(Autopilot, DrivesIntoThePaintGarageAndStaysThereOnceItHoldsTheBus) {
+  busway::Autopilot pilot({0, 0, {leg(Gear::forward, {{0, 0}, {0, 50}}, LegEnd::paint)}});
+  BusView at_start = bus_at({0, 0}, 0, 1);
+  at_start.frozen = true;  // held until the instruction panel goes
+  pilot.drive(at_start, 0.1f);
+  EXPECT_EQ(pilot.drive(bus_at({0, 0}, 0, 1), 0.1f).throttle, 1.0f) << "drives off";
+  EXPECT_EQ(pilot.drive(bus_at({0, 46}, 8, 1), 0.1f).throttle, 1.0f)
+      << "within arriving distance it still drives on until the garage has the bus";
+  BusView held = bus_at({0, 47}, 0, 1);
+  held.frozen = true;
+  pilot.drive(held, 0.1f);
+  for (float speed : {0.0f, 5.0f}) {
+    // Released while its paint is chosen, the bus is kept standing.
+    const busway::Controls c = pilot.drive(bus_at({0, 47}, speed, 1), 0.1f);
+    EXPECT_EQ(c.throttle, 0.0f) << speed;
+    EXPECT_EQ(c.brake, speed > 1.0f ? 1.0f : 0.0f) << speed;
+  }
+  EXPECT_FALSE(pilot.finished()) << "the level ends there, not the route";
+}
+
 TEST(Autopilot, CountsTheCheckpointsItMissed) {
   Leg course = leg(Gear::forward, {{0, 0}, {0, 100}});
   course.checkpoints = {{0, 30}, {20, 60}};

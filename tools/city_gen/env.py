@@ -572,8 +572,10 @@ PAINT_PURPLE = (0.7, 0.3, 0.95)
 def paint_garage():
     """A paint booth over the bus lane at the kerb: the stop trigger of a garage stop
     (the bus is held there and the paint panel opens once the stand's dwell is full),
-    the stand zone, the route marker, and the booth itself with its spray heads and
-    a striped fascia. Placed like the bus stop: kerb along +Z, the lane at x = -3."""
+    the route marker and the stand zone, shown while the garage is the place to drive to
+    (its marker group), and the booth itself with its spray heads, a striped fascia and an
+    up-and-over door that swings up under the roof when its animator starts (a sound zone
+    on the way in starts it). Placed like the bus stop: kerb along +Z, the lane at x = -3."""
     stripes = [(0.9, 0.2, 0.2), (0.98, 0.78, 0.1), (0.15, 0.45, 0.9), (0.3, 0.75, 0.35)]
     booth = obj("Booth", children=[
         *[box("Post%d" % i, (x, 3.0, z), (0.4, 6.0, 0.4), mat(METAL), collider=True)
@@ -586,9 +588,16 @@ def paint_garage():
           for i, (dx, dz) in enumerate([(-1.6, -4), (1.6, -4), (-1.6, 4), (1.6, 4)])],
         box("Floor", (-3.1, 0.03, 0), (9.0, 0.02, 16), mat((0.78, 0.74, 0.82))),
         box("KerbPaint", (-0.25, 0.045, 0), (0.3, 0.02, 16), mat(PAINT_PURPLE)),
+        garage_door(stripes),
     ])
-    marker = instance(ENV + "route_marker.json", (-3, 0, 0), id="marker", name="Marker",
-                      overrides=_marker_colour(PAINT_PURPLE, "stop"))
+    marker = obj("Marker", id="marker", children=[
+        instance(ENV + "route_marker.json", (-3, 0, 0), id="beacon", name="Beacon",
+                 overrides=_marker_colour(PAINT_PURPLE, "stop")),
+        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
+        # garage stop has it, which would leave the bus held there with no panel to open.
+        obj("Stand", (-3, 2, 6.5), id="stand", tag="stand", components=[
+            trigger((7, 4, 3)), {"type": "MapMarker", "icon": "stand"}]),
+    ])
     return obj("PaintGarage", children=[
         obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
             trigger((7, 4, 3)),
@@ -596,14 +605,25 @@ def paint_garage():
             {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": None,
              "currentpoint": "marker", "nextpoint": None, "drop_": False, "garage_level": True,
              "change_rotation": False, "new_position": None}]),
-        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
-        # garage stop has it, which would leave the bus held there with no panel to open.
-        obj("Stand", (-3, 2, 6.5), id="stand", tag="stand", components=[
-            trigger((7, 4, 3)), {"type": "MapMarker", "icon": "stand"}]),
         obj("Waiting", id="waiting"),
         marker,
         booth,
     ])
+
+
+def garage_door(stripes):
+    """The booth's door across its entrance: shut until its animator starts, then it
+    swings up and in to lie under the roof. It has no collider, so a bus never hangs on it."""
+    h = 5.5
+    slats = [box("Slat%d" % i, (0, -h / 2 + 0.7 + 1.4 * i, -0.06), (8.4, 0.12, 0.02),
+                 mat(stripes[i % len(stripes)])) for i in range(4)]
+    return obj("Door", (-3.1, h / 2 + 0.3, -8.3), id="door", components=[
+        {"type": "Animator", "states": ["shut", "open"], "enabled": False,
+         "transitions": [{"from": "shut", "to": "open", "when": "shut", "is": False}]},
+        {"type": "AnimatorPose", "state": "open", "position": [-3.1, 5.85, -8.3 + h / 2],
+         "rotation": [90, 0, 0], "seconds": 1.6}], children=[
+        box("Leaf", (0, 0, 0), (8.6, h, 0.08), mat((0.86, 0.86, 0.88))),
+        *slats])
 
 
 def coin(amount=20):

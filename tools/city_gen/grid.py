@@ -23,12 +23,13 @@ COIN_SPACING = 45.0
 
 class LevelPlan:
     def __init__(self, number, xs, zs, edge, nodes, stops, instruction, budget, fuel=None,
-                 traffic=(), seed=None, cruise=32, park=None, lot=None):
+                 traffic=(), seed=None, cruise=32, park=None, lot=None, garage=None):
         self.number = number          # level number as the level screen shows it
         self.xs, self.zs, self.edge = xs, zs, edge
         self.nodes = nodes            # road-centre points the route turns at
         self.stops = stops            # (segment, distance from its first node), in route order
         self.fuel = fuel              # (segment, distance) or None; comes before the stop after it
+        self.garage = garage          # (segment, distance) or None: the paint garage ends the route
         self.traffic = traffic        # junctions where cars wait on the arms the route leaves free
         self.instruction, self.budget = instruction, budget
         self.seed = seed if seed is not None else number
@@ -90,15 +91,21 @@ class GridLevel(City):
         return add(centre, (HALF, r)), add(centre, (LANE, r)), d, r
 
     def items(self):
-        """The stops and the fuel point in the order the route meets them."""
+        """The stops, the fuel point and the paint garage in the order the route meets them."""
         out = [("stop", s) for s in self.plan.stops]
         if self.plan.fuel:
             out.append(("fuel", self.plan.fuel))
-        return sorted(out, key=lambda item: item[1])
+        out.sort(key=lambda item: item[1])
+        if self.plan.garage:
+            if out and out[-1][1] > self.plan.garage:
+                raise ValueError("%s level %d: the paint garage must end the route"
+                                 % (self.MODE_NAME, self.plan.number))
+            out.append(("garage", self.plan.garage))
+        return out
 
     def item_id(self, k):
         kind, _ = self.items()[k]
-        return "fuel" if kind == "fuel" else "stop%d" % (1 + sum(
+        return kind if kind != "stop" else "stop%d" % (1 + sum(
             1 for kind2, _ in self.items()[:k] if kind2 == "stop"))
 
     def route(self):
@@ -119,6 +126,8 @@ class GridLevel(City):
                 group.append(instance(ENV + "bus_stop.json", (kerb[0], 0, kerb[1]), yaw,
                                       id=self.item_id(k), name="Stop%d" % (k + 1), overrides=over))
                 self.keep_along(kerb, d, r, -8, 9, 0, 4, build=False)
+            elif kind == "garage":
+                group += self.paint_garage(kerb, d, r, yaw, k)
             else:
                 group += self.fuel_point(kerb, lane, d, r, yaw, k, following)
         group += self.signs()
@@ -145,6 +154,18 @@ class GridLevel(City):
                 trigger(size),
                 {"type": "for_arrows", "arrow_off": ["fuel/marker"],
                  "arrow_on": [following.split("/", 1)[1]]}]))
+        return out
+
+    def paint_garage(self, kerb, d, r, yaw, k):
+        """The booth at the end of the route, with open ground behind it, so the camera
+        circling the bus while it is painted passes nothing."""
+        over = {"marker": {"active": False}} if k else None
+        out = [instance(ENV + "paint_garage.json", (kerb[0], 0, kerb[1]), yaw, id="garage",
+                        name="PaintGarage", overrides=over)]
+        self.keep_along(kerb, d, r, -12, 12, 0, 24)
+        back = add(kerb, (14, r))
+        w, dd = (20, 24) if abs(r[0]) > 0.5 else (24, 20)
+        out.append(self.open_patch("GarageLawn", back[0], back[1], w, dd))
         return out
 
     def open_patch(self, name, cx, cz, w, d):
@@ -252,23 +273,25 @@ class GridLevel(City):
         return pts
 
     def route_file(self):
-        """The legs the autopilot drives: to the fuel point (if any) and on to the final stop."""
+        """The legs the autopilot drives: to the fuel point (if any) and on to the final stop
+        or into the paint garage."""
         places = []
         for kind, (segment, along) in self.items():
             _, lane, d, _ = self.kerb_place(segment, along)
-            ahead = STOP_TRIGGER if kind == "stop" else FUEL_TRIGGER + 1.0
+            ahead = FUEL_TRIGGER + 1.0 if kind == "fuel" else STOP_TRIGGER
             places.append((kind, (segment, along + ahead), add(lane, (ahead, d))))
         slow = [p for (_, _, p) in places] + [c for (_, c) in self.lane_points()[2::3]]
         ends = [(key, p, "refuel") for (kind, key, p) in places[:-1] if kind == "fuel"]
-        ends.append((places[-1][1], places[-1][2], "stop"))
+        ends.append((places[-1][1], places[-1][2],
+                     "paint" if places[-1][0] == "garage" else "stop"))
         legs, begin, first = [], (0, -1.0), None
         for key, p, then in ends:
             inner = [q for (k, q) in self.lane_points() if begin < k < key]
             points = ([first] if first else []) + inner + [p]
             legs.append({"points": [rnd(q) for q in points],
                          "slow_near": [rnd(q) for q in slow if self.near_leg(q, points)]})
-            if then == "refuel":
-                legs[-1]["then"] = "refuel"
+            if then != "stop":
+                legs[-1]["then"] = then
             begin, first = key, p
         return {"comment": "%s level %d's route for the autopilot (format: app/autopilot.h), "
                            "written by tools/gen_%s.py." % (self.MODE_NAME.capitalize(),

@@ -19,9 +19,10 @@ PLANS = [
          "Your tank is nearly empty: refuel at the first fuel point, then serve three stops.",
          210, fuel=(0, 40), traffic=[(50, 60)], park=(0, -100)),
     LevelPlan(6, [-60, 0, 60], [-60, 60], 150, [(0, -135), (0, 60), (-60, 60), (-60, -60)],
-         [(0, 40), (1, 30), (2, 60)],
-         "Serve three stops through two junctions with traffic waiting.", 240,
-         traffic=[(0, -60), (0, 60)], park=(30, 0), lot=(100, -100)),
+         [(0, 40), (1, 30), (2, 50)],
+         "Serve three stops past the waiting traffic, then drive into the paint garage and "
+         "pick a new colour.", 250,
+         traffic=[(0, -60), (0, 60)], park=(30, 0), lot=(100, -100), garage=(2, 95)),
     LevelPlan(7, [-70, 0, 70], [-70, 0, 70], 160,
          [(-70, -145), (-70, 70), (70, 70), (70, -70), (0, -70)],
          [(0, 45), (1, 105), (2, 110), (3, 40)],

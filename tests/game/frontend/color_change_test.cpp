@@ -77,6 +77,27 @@ TEST_F(PaintShop, PaintingTwiceBeforeOkLeavesTheSecondPaint) {
   EXPECT_EQ(paint->main_texture(), texture(2));
 }
 
+// A bus the shop has no paint for (a bus missing from its list, a paint number the bus
+// lacks) keeps its paint, but the panel and OK still come back: the bus is never held
+// in the booth for good.
+TEST_F(PaintShop, WithoutAPaintForTheBusThePanelAndOkStillComeBack) {
+  const std::shared_ptr<engine::Texture> before = paint->main_texture();
+  struct Case {
+    std::vector<engine::Ref<GameObject>> buses;
+    int number;
+  };
+  for (const Case& c : {Case{{}, 1}, Case{{bus}, 7}, Case{{bus}, -1}}) {
+    shop->bus = c.buses;
+    ok->set_active(false);
+    shop->bus_color_change(c.number);
+    seconds(10.1);
+    EXPECT_EQ(paint->main_texture(), before) << c.number;
+    EXPECT_TRUE(paint_panel->active_self()) << c.number;
+    EXPECT_TRUE(ok->active_self()) << c.number;
+    EXPECT_FALSE(orbit->enabled()) << c.number;
+  }
+}
+
 TEST_F(PaintShop, OkGivesTheBusBackAndCompletesThreeRealSecondsLaterAtTimeScaleOneHundredth) {
   shop->bus_color_change(1);
   seconds(10.1);
