@@ -9,7 +9,7 @@ the start marker and turns only at junctions of the grid."""
 import math
 import random
 
-from . import coins, env
+from . import coins, env, prompts
 from .level1 import HALF, WALK, City, Rect, facing_yaw, kerb_yaw, lawn
 from .scene import box, instance, mat, obj, trigger, write_json
 
@@ -131,6 +131,7 @@ class GridLevel(City):
             else:
                 group += self.fuel_point(kerb, lane, d, r, yaw, k, following)
         group += self.signs()
+        group += prompts.zones(self)
         self.add(obj("Route", children=group))
 
     def fuel_point(self, kerb, lane, d, r, yaw, k, following):
