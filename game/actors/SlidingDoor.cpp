@@ -11,6 +11,11 @@ void SlidingDoor::start() {
   closed_ = transform().local_position();
 }
 
+glm::vec3 SlidingDoor::doorway() const {
+  const engine::Transform* parent = transform().parent();
+  return parent ? parent->transform_point(closed_) : closed_;
+}
+
 void SlidingDoor::late_update() {
   const auto* anim = game_object()->get_component<engine::Animator>();
   if (!anim || !anim->enabled() || anim->state().empty()) return;

@@ -11,6 +11,8 @@ class SlidingDoor : public engine::Component {
   float seconds = 0.8f;                      // to open or close fully
 
   float openness() const { return openness_; }
+  // Where the leaf stands shut, in the world: the doorway passengers step through.
+  glm::vec3 doorway() const;
 
   void start() override;
   void late_update() override;

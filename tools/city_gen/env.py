@@ -253,7 +253,8 @@ def person(name, position, index, walking_to=None, tag=None, id=None, components
 def walker():
     """A passenger who runs over the pavement to the stop zone of the current stop,
     around the shelter and whatever else stands there, showing the rest of its way
-    on the ground and a ring where it is going."""
+    on the ground and a ring where it is going; when the bus stands there with its doors
+    open, it runs to the nearest door and gets on."""
     ring = obj("Goal", id="goal", active=False, children=[
         shape("Ring", (0, 0.03, 0), {"shape": "cylinder", "radius": 0.45, "height": 0.04,
                                      "segments": 16}, glass(ROUTE_GREEN, 0.6)),
@@ -268,8 +269,9 @@ def walker():
          "visualobject": "visual"},
         {"type": "StartEvents", "on_start": [
             {"target": "person", "component": "playercontoller", "method": "ClickToMove"}]},
+        {"type": "Boarding", "group": "walker"},
     ], extra=[ring], part_ids=True)
-    return obj("Walker", children=[
+    return obj("Walker", id="walker", children=[
         runner,
         obj("Visual", id="visual"),
         obj("Path", id="path", components=[
@@ -570,10 +572,10 @@ PAINT_PURPLE = (0.7, 0.3, 0.95)
 
 
 def paint_garage():
-    """A paint booth over the bus lane at the kerb: the stop trigger of a garage stop
-    (the bus is held there and the paint panel opens once the stand's dwell is full),
-    the route marker and the stand zone, shown while the garage is the place to drive to
-    (its marker group), and the booth itself with its spray heads, a striped fascia and an
+    """A paint booth over the bus lane at the kerb: shown while the garage is the place to
+    drive to (its marker group), the stop trigger of a garage stop (the bus is held there
+    and the paint panel opens once the stand's dwell is full), the stand zone and the
+    route marker; and the booth itself with its spray heads, a striped fascia and an
     up-and-over door that swings up under the roof when its animator starts (a sound zone
     on the way in starts it). Placed like the bus stop: kerb along +Z, the lane at x = -3."""
     stripes = [(0.9, 0.2, 0.2), (0.98, 0.78, 0.1), (0.15, 0.45, 0.9), (0.3, 0.75, 0.35)]
@@ -590,25 +592,24 @@ def paint_garage():
         box("KerbPaint", (-0.25, 0.045, 0), (0.3, 0.02, 16), mat(PAINT_PURPLE)),
         garage_door(stripes),
     ])
+    # The garage stop and its stand zone live in the marker group: before the route
+    # reaches the garage, a bus driving through the booth is neither held nor painted.
     marker = obj("Marker", id="marker", children=[
         instance(ENV + "route_marker.json", (-3, 0, 0), id="beacon", name="Beacon",
                  overrides=_marker_colour(PAINT_PURPLE, "stop")),
-        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
-        # garage stop has it, which would leave the bus held there with no panel to open.
-        obj("Stand", (-3, 2, 6.5), id="stand", tag="stand", components=[
-            trigger((7, 4, 3)), {"type": "MapMarker", "icon": "stand"}]),
-    ])
-    return obj("PaintGarage", children=[
         obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
             trigger((7, 4, 3)),
             {"type": "MapMarker", "icon": "stop", "color": vec(PAINT_PURPLE + (1,))},
             {"type": "pick_drop_point", "StandPasengers": "waiting", "fadecamera": None,
              "currentpoint": "marker", "nextpoint": None, "drop_": False, "garage_level": True,
              "change_rotation": False, "new_position": None}]),
+        # The stand zone is the stop zone itself: a bus cannot fill its dwell before the
+        # garage stop has it, which would leave the bus held there with no panel to open.
+        obj("Stand", (-3, 2, 6.5), id="stand", tag="stand", components=[
+            trigger((7, 4, 3)), {"type": "MapMarker", "icon": "stand"}]),
         obj("Waiting", id="waiting"),
-        marker,
-        booth,
     ])
+    return obj("PaintGarage", children=[marker, booth])
 
 
 def garage_door(stripes):
