@@ -7,20 +7,12 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/line_renderer.h"
-#include "engine/time/clock.h"
 #include "game/actors/SlidingDoor.h"
+#include "game/actors/passenger_steps.h"
 #include "game/actors/playercontoller.h"
-#include "vehicle/car_controller.h"
 
 namespace {
-
-constexpr float kDoorOpen = 0.5f;      // a leaf slid this far lets a passenger through
 constexpr float kKerbStopping = 0.2f;  // m: runs right up to the kerb by the door
-
-float flat_distance(glm::vec3 a, glm::vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 }  // namespace
 
 Boarding::Step Boarding::next(Step now, bool door_open, float to_door) const {
@@ -40,9 +32,10 @@ Boarding::Step Boarding::next(Step now, bool door_open, float to_door) const {
 void Boarding::update() {
   if (step_ == Step::aboard) return;
   float to_door = INFINITY;
-  const SlidingDoor* door = nearest_door(to_door);
+  const SlidingDoor* door = actors::nearest_open_door(transform().position(), to_door);
   if (step_ == Step::stepping_in)
-    to_door = flat_distance(transform().position(), doorway_);  // it goes on in, shut or not
+    to_door =
+        actors::flat_distance(transform().position(), doorway_);  // it goes on in, shut or not
   else if (door)
     doorway_ = door->doorway();
   const Step was = step_;
@@ -50,21 +43,9 @@ void Boarding::update() {
   if (step_ == Step::to_door && was != Step::to_door) head_for(doorway_);
   if (step_ == Step::stepping_in) {
     if (was != Step::stepping_in) take_over_from_path();
-    walk_towards(doorway_);
+    actors::step_towards(transform(), {doorway_.x, transform().position().y, doorway_.z}, speed);
   }
   if (step_ == Step::aboard) board();
-}
-
-const SlidingDoor* Boarding::nearest_door(float& distance) const {
-  const vehicle::CarController* bus = vehicle::CarController::active();
-  if (!bus) return nullptr;
-  const SlidingDoor* best = nullptr;
-  for (const SlidingDoor* door : bus->game_object()->get_components_in_children<SlidingDoor>()) {
-    if (door->openness() < kDoorOpen) continue;
-    const float d = flat_distance(transform().position(), door->doorway());
-    if (d < distance) distance = d, best = door;
-  }
-  return best;
 }
 
 void Boarding::head_for(glm::vec3 doorway) {
@@ -84,16 +65,6 @@ void Boarding::take_over_from_path() {
   }
   if (auto* agent = game_object()->get_component<engine::NavMeshAgent>()) agent->set_enabled(false);
   if (auto* anim = game_object()->get_component<engine::Animator>()) anim->set_bool("isrun", true);
-}
-
-void Boarding::walk_towards(glm::vec3 doorway) {
-  const glm::vec3 here = transform().position();
-  const glm::vec3 goal{doorway.x, here.y, doorway.z};
-  const float left = flat_distance(here, goal);
-  const float move = std::min(left, speed * engine::Time::delta_time());
-  if (left <= 0.0f) return;
-  transform().look_at(goal);
-  transform().set_position(here + (goal - here) * (move / left));
 }
 
 void Boarding::board() {

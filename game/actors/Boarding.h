@@ -11,8 +11,6 @@
 namespace engine {
 class GameObject;
 }
-class SlidingDoor;
-
 class Boarding : public engine::Component {
  public:
   enum class Step { waiting, to_door, stepping_in, aboard };
@@ -34,10 +32,8 @@ class Boarding : public engine::Component {
   void update() override;
 
  private:
-  const SlidingDoor* nearest_door(float& distance) const;
   void head_for(glm::vec3 doorway);
   void take_over_from_path();
-  void walk_towards(glm::vec3 doorway);
   void board();
 
   Step step_ = Step::waiting;

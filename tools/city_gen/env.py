@@ -311,7 +311,7 @@ def bus_stop():
     """A stop at the kerb: the trigger that starts the stop, the fade view, and, shown
     while it is the stop to drive to (its marker group), the route marker, the stand
     zone whose dwell fills while the bus waits, the waiting passengers who walk to the
-    front door and the passengers who run to the stand; a shelter, a sign, a bench and a
+    front door, the passengers who run to the stand and get on, and one who gets off; a shelter, a sign, a bench and a
     bin; the platform they stand on and the navigation mesh over it."""
     y = KERB
     waiting = [person("Passenger%d" % i, p, i + 1, walking_to="door", tag="station1")
@@ -349,6 +349,7 @@ def bus_stop():
         obj("Stand", (-3, 0, 0), id="stand", tag="stand", components=[
             trigger((7, 4, 14), center=(0, 2, 0)), {"type": "MapMarker", "icon": "stand"}]),
         obj("Waiting", id="waiting", children=waiting),
+        alighting(),
     ])
     return obj("BusStop", children=[
         obj("Trigger", (-3, 2, 6.5), id="trigger", components=[
@@ -369,6 +370,17 @@ def bus_stop():
         obj("WalkArea", (4.5, 1.5, 0), components=[{"type": "NavMesh", "size": [12, 5, 26],
                                                       "cell_size": 0.2, "agent_radius": 0.25}]),
     ])
+
+
+def alighting():
+    """A passenger who gets off here: aboard until the bus stands at the stop with its
+    doors open, then down from the doorway nearest its spot on the pavement and over to
+    it, past the bin and clear of the passengers walking to the front door. The route's
+    first stop has nobody to get off (its generator switches this off)."""
+    rider = person("Rider", (0, 0, 0), 5, id="rider")
+    rider["active"] = False
+    return obj("Alighting", id="alighting", components=[
+        {"type": "Alighting", "rider": "rider", "spot": [2.6, KERB, 7.5]}], children=[rider])
 
 
 def sound_zone():

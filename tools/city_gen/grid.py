@@ -123,6 +123,8 @@ class GridLevel(City):
                 over = {"trigger": {"components": {"pick_drop_point": stop}}}
                 if k:
                     over["marker"] = {"active": False}
+                if self.item_id(k) == "stop1":
+                    over["alighting"] = {"active": False}  # nobody aboard yet
                 group.append(instance(ENV + "bus_stop.json", (kerb[0], 0, kerb[1]), yaw,
                                       id=self.item_id(k), name="Stop%d" % (k + 1), overrides=over))
                 self.keep_along(kerb, d, r, -8, 9, 0, 4, build=False)

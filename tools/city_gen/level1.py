@@ -278,6 +278,7 @@ class City:
         # Stop 1: the west avenue, traffic north; its marker shows from the start.
         group.append(instance(ENV + "bus_stop.json", (STOP1[0], 0, STOP1[1]), kerb_yaw(-1, 0),
                               id="stop1", name="AvenueStop", overrides={
+                                  "alighting": {"active": False},  # nobody aboard yet
                                   "trigger": {"components": {"pick_drop_point": {
                                       "nextpoint": LEVEL_ID + "/stop2/marker"}}}}))
         self.keep_clear(STOP1[0], STOP1[0] + 4, STOP1[1] - 8, STOP1[1] + 9, build=False)

@@ -1,5 +1,5 @@
 // Passengers at a stop get on the bus: they run to the open door nearest them and
-// step in through its doorway.
+// step in through its doorway; one passenger gets off and walks onto the pavement.
 #include "game/actors/Boarding.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_loader.h"
+#include "game/actors/Alighting.h"
 #include "game/actors/SlidingDoor.h"
 #include "game/actors/playercontoller.h"
 
@@ -62,6 +63,7 @@ class BoardingAtAStop : public ::testing::Test {
     engine::instantiate_prefab(scene, "prefabs/env/bus_stop.json");
     frames(10 * 60);  // the runners reach the kerb by the stand
     riders = scene.find_components<Boarding>();
+    getting_off = scene.find_components<Alighting>().at(0);
   }
   // The bus stands in the lane with its centre at z (the stop trigger starts 5 m ahead
   // of the stand, the bus's nose 6 m ahead of its centre).
@@ -83,6 +85,7 @@ class BoardingAtAStop : public ::testing::Test {
   }
 
   GameObject* bus = nullptr;
+  Alighting* getting_off = nullptr;
   std::vector<Boarding*> riders;
   std::vector<SlidingDoor*> doors;
 };
@@ -104,11 +107,29 @@ TEST_F(BoardingAtAStop, ABusStandingShortOfTheStopKeepsItsDoorsShutAndTakesNobod
   pull_up(-2.5f);
   frames(4 * 60);
   for (const SlidingDoor* d : doors) EXPECT_EQ(d->openness(), 0.0f);
+  EXPECT_FALSE(getting_off->rider->active_self()) << "nobody gets off";
   for (const Boarding* b : riders) {
     EXPECT_EQ(b->step(), Step::waiting);
     EXPECT_TRUE(b->group->active_self());
     EXPECT_TRUE(b->game_object()->get_component<playercontoller>()->enabled());
   }
+}
+
+TEST_F(BoardingAtAStop, APassengerGetsOffAtTheDoorNearestItsSpotAndWalksThere) {
+  GameObject& rider = *getting_off->rider;
+  EXPECT_FALSE(rider.active_self()) << "aboard until the bus is here";
+  pull_up(-1.0f);
+  frames(30);  // the doors half open
+  ASSERT_TRUE(rider.active_self());
+  const glm::vec3 spot = getting_off->transform().transform_point(getting_off->spot);
+  float from_door = INFINITY;
+  for (const SlidingDoor* d : doors)
+    from_door = std::min(from_door, glm::distance(glm::vec2(d->doorway().x, d->doorway().z),
+                                                  glm::vec2(rider.transform().position().x,
+                                                            rider.transform().position().z)));
+  EXPECT_LT(from_door, 0.2f) << "steps down from a doorway";
+  frames(6 * 60);
+  EXPECT_LT(glm::distance(rider.transform().position(), spot), 1e-3f);
 }
 
 }  // namespace
