@@ -33,9 +33,8 @@ void Boarding::update() {
   if (step_ == Step::aboard) return;
   float to_door = INFINITY;
   const SlidingDoor* door = actors::nearest_open_door(transform().position(), to_door);
-  if (step_ == Step::stepping_in)
-    to_door =
-        actors::flat_distance(transform().position(), doorway_);  // it goes on in, shut or not
+  if (step_ == Step::stepping_in)  // it goes on in, shut or not
+    to_door = actors::flat_distance(transform().position(), doorway_);
   else if (door)
     doorway_ = door->doorway();
   const Step was = step_;

@@ -11,6 +11,7 @@
 namespace engine {
 class GameObject;
 }
+
 class Boarding : public engine::Component {
  public:
   enum class Step { waiting, to_door, stepping_in, aboard };
