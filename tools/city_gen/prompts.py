@@ -7,8 +7,8 @@ booth's door swings open."""
 from . import env
 from .scene import instance
 
-# m before a junction where its prompt may sound, nearest first: before the direction sign
-# (18 m), and not where the bus is pulling in at a stop or a fuel point.
+# m before a junction where its prompt may sound, in order of preference: before the
+# direction sign (18 m), and not where the bus is pulling in at a stop or a fuel point.
 AHEADS = (30.0, 42.0, 24.0)
 CLEAR = 14.0       # m from a stop's or fuel point's kerb point that zones keep away from
 PAST = 20.0        # m past a junction with traffic, where the chase camera comes down
