@@ -71,7 +71,8 @@ TEST(RoutePrompts, TheZoneBeforeEachTurnPromptsTheWayTheRouteTurns) {
       {"desert/level_3", {-60, 60}, {"left_"}, "west, then south (turned three quarters)"},
   };
   for (const Case& c : cases) {
-    const Zone* z = zone_near(zones_of(c.level), c.at);
+    const std::vector<Zone> zones = zones_of(c.level);
+    const Zone* z = zone_near(zones, c.at);
     ASSERT_NE(z, nullptr) << c.level << ": " << c.why;
     EXPECT_EQ(z->flags, c.flags) << c.level << ": " << c.why;
   }
