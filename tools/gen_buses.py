@@ -210,21 +210,29 @@ def sounds():
 
 
 def bus_root(name, collider_centre, collider_size, wheels, top_speed, camera, children,
-             weight_height=None, mass=10000):
+             weight_height=None, mass=10000, start_ahead=None, engine_torque=None):
     """weight_height: how high the bus's weight acts (m), where it differs from the
-    controller's default; a taller bus rolls more and tips sooner."""
+    controller's default; a taller bus rolls more and tips sooner. engine_torque: the peak
+    (N·m), where the bus pulls more than the controller's default. start_ahead: how far
+    ahead of a level's start the bus stands, so a long bus's tail starts where the city
+    bus's does."""
     paint = name + "_paint"
     controller = {"type": "CarController", "wheel_objects": wheels, "wheel_radius": 0.5,
                   "engine_sound": "engine_sound", "horn_sound": "horn_sound", "top_speed": top_speed}
     if weight_height is not None:
         controller["centre_of_mass_height"] = weight_height
-    return {"name": name, "tag": "Player", "components": [
+    if engine_torque is not None:
+        controller["engine_torque"] = engine_torque
+    bus = {"name": name, "tag": "Player", "components": [
         {"type": "RigidBody", "mass": mass, "angular_drag": 0.05},
         {"type": "BoxCollider", "center": r3(collider_centre), "size": r3(collider_size)},
         controller,
         {"type": "collision_manager", "road_tyre": "road_tyres", "water_tyre": "water_tyres",
          "materials_": [paint], "textures": textures_of(name), "distance_": camera[0],
          "height_": camera[1]}], "children": children}
+    if start_ahead is not None:
+        bus["components"][-1]["start_ahead"] = start_ahead
+    return bus
 
 
 def wheel_list(axles):
@@ -306,7 +314,15 @@ def articulated_bus():
                         tyres("water_tyres", "ice_wheel_", axles)] + sounds()
     front_wheels = [w for w in wheel_list(axles) if w not in REAR_WHEELS]
     return bus_root("bus4", (0, 1.71, at(5.9)), (2.55, 2.78, 11.8), front_wheels, 85, (22, 7),
-                    children)
+                    children, start_ahead=round(city_bus_tail() - at(-7.65), 3),
+                    engine_torque=1100)
+
+
+def city_bus_tail():
+    """Where the city bus's rear bumper is along it (m from its origin)."""
+    bus1 = json.loads((CONTENT / "prefabs" / "bus1.json").read_text())
+    bumper = next(c for c in bus1["children"] if c.get("name") == "bumper_rear")
+    return bumper["position"][2]
 
 
 def glass_band(id_, y, height):

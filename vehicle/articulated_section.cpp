@@ -19,6 +19,8 @@
 namespace vehicle {
 namespace {
 
+constexpr float kJointPull = 0.8f;  // share of the joint's drift undone each step
+
 engine::PhysicsWorld& physics() {
   return engine::Engine::get().system<engine::PhysicsWorld>();
 }
@@ -60,7 +62,7 @@ void ArticulatedSection::on_enable() {
     joint_on_front_ = glm::inverse(front.rotation()) * (joint - front.position());
     axle_.gather(transform(), wheels);
     axle_.hang(
-        body.bullet_body(), [this] { return drivable(); }, *car_,
+        body.bullet_body(), [this] { return drivable(); }, tuning(),
         std::vector<bool>(static_cast<size_t>(axle_.count()), false), &front_->bullet_body());
   }
   axle_.join(physics().dynamics_world());
@@ -83,6 +85,20 @@ bool ArticulatedSection::find_bodies() {
   return body_ && front_ && car_;
 }
 
+// The bus's wheel and chassis settings, per kilogram of the bus's own body: each of the
+// section's wheels springs, damps and resists roll as hard as one of the bus's. Its air drag
+// is the front's, which meets the air for both.
+ChassisTuning ArticulatedSection::tuning() const {
+  ChassisTuning t = *car_;
+  const float share = front_->mass / std::max(body_->mass, 1.0f);
+  t.suspension_stiffness *= share;
+  t.damping_compression *= share;
+  t.damping_relaxation *= share;
+  t.anti_roll *= share;
+  t.air_drag = 0.0f;
+  return t;
+}
+
 bool ArticulatedSection::drivable() const {
   const engine::RigidBody* body = body_.get();
   return body && body->is_active_and_enabled() && !body->is_kinematic() && car_ && car_->drivable();
@@ -102,7 +118,7 @@ void ArticulatedSection::fixed_update() {
   if (joint_) joint_->setEnabled(!body->is_kinematic());
   if (!drivable() || !axle_.built()) return;
   const float dt = engine::Time::fixed_delta_time();
-  axle_.chassis().tune(*car_);
+  axle_.chassis().tune(tuning());
   axle_.read_ground(wheels, car_->tyres);
   brake(dt);
   damp_swing(dt);
@@ -129,6 +145,9 @@ void ArticulatedSection::couple() {
   const float swing = glm::radians(std::clamp(max_angle, 0.0f, 85.0f));
   joint_->setAngularLowerLimit(btVector3(-pitch, -swing, 0.0f));
   joint_->setAngularUpperLimit(btVector3(pitch, swing, 0.0f));
+  // A heavy section slamming into the joint (a crash, a landing) is pulled back together
+  // quickly, within a few centimetres.
+  for (int axis = 0; axis < 6; ++axis) joint_->setParam(BT_CONSTRAINT_STOP_ERP, kJointPull, axis);
   world_ = &physics().dynamics_world();
   world_->addConstraint(joint_.get(), true);  // the two sections pass through each other
   front_hold_ = hold(front);

@@ -70,6 +70,7 @@ class ArticulatedSection : public engine::Component {
   void damp_swing(float dt);
   void brake(float dt);
   void place_bellows() const;
+  ChassisTuning tuning() const;
   bool drivable() const;
 
   engine::Ref<engine::RigidBody> front_;
