@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/physics/collider.h"
 #include "tests/vehicle/drive_scene.h"
 
 namespace {
@@ -133,6 +136,31 @@ TEST(ArticulatedBusTest, HoldsTogetherOffADropAndAgainstAWall) {
   EXPECT_GT(s.rear->transform().up().y, 0.98f);
   EXPECT_LT(s.position().y, 0.2f);
   EXPECT_LT(glm::length(s.rear_body->angular_velocity()), 0.5f);
+}
+
+// Notes the objects whose colliders entered its own.
+class Entries : public engine::Component {
+ public:
+  void on_trigger_enter(engine::Collider& other) override {
+    names.push_back(other.game_object()->name);
+  }
+  std::vector<std::string> names;
+};
+
+// Stops, fuel points, fail zones and coins take the rear section touching them
+// as the bus touching them, and the bus's own handlers hear it.
+TEST(ArticulatedBusTest, ItsRearSectionTouchesTriggersAsTheBus) {
+  ArticulatedBus s;
+  s.run(0.5f);
+  const glm::vec3 behind = s.rear->transform().transform_point({0.0f, 1.5f, -2.0f});
+  ASSERT_LT(s.along(behind), -8.0f);  // well behind the front section
+  engine::GameObject& zone = block("fail_zone", behind, glm::vec3(1.0f));
+  zone.get_component<engine::BoxCollider>()->is_trigger = true;
+  auto& zone_heard = zone.add_component<Entries>();
+  auto& bus_heard = s.bus->add_component<Entries>();
+  s.run(0.5f);
+  EXPECT_EQ(zone_heard.names, std::vector<std::string>{"bus4"});
+  EXPECT_EQ(bus_heard.names, std::vector<std::string>{"fail_zone"});
 }
 
 // Pausing freezes the bus's body; the rear section freezes with it, and both
