@@ -4,7 +4,8 @@
   livery, a two-tone livery and a city livery with a route number), listed in each bus
   prefab's collision_manager "textures" and used by the garage and the paint station;
 - content/materials.json: each bus's paint material ("busN_paint"), white, wearing paint 0;
-- content/prefabs/bus4.json (articulated city bus: front section, bellows, rear section)
+- content/prefabs/bus4.json (articulated city bus: the front section, the bellows and the rear
+  section, a body of its own on the joint with its own axle)
   and content/prefabs/bus5.json (double-decker).
 The output is the same on every run: python3 tools/gen_buses.py."""
 import json
