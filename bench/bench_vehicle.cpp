@@ -186,6 +186,7 @@ void BM_DriveOneMinute(benchmark::State& state, const char* model) {
 
 BENCHMARK_CAPTURE(BM_DriveOneMinute, city_bus, "bus1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DriveOneMinute, coach, "bus2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DriveOneMinute, articulated, "bus4")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

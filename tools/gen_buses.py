@@ -4,7 +4,8 @@
   livery, a two-tone livery and a city livery with a route number), listed in each bus
   prefab's collision_manager "textures" and used by the garage and the paint station;
 - content/materials.json: each bus's paint material ("busN_paint"), white, wearing paint 0;
-- content/prefabs/bus4.json (articulated city bus: front section, bellows, rear section)
+- content/prefabs/bus4.json (articulated city bus: the front section, the bellows and the rear
+  section, a body of its own on the joint with its own axle)
   and content/prefabs/bus5.json (double-decker).
 The output is the same on every run: python3 tools/gen_buses.py."""
 import json
@@ -192,11 +193,13 @@ def pillars(name, y, height, z_from, z_to, count):
 
 
 def lights(front, rear, y=0.8):
-    return {"id": "lights", "name": "lights", "children": [
-        box("head_light_l", (-0.9, y, front), (0.36, 0.18, 0.04), HEAD),
-        box("tail_light_l", (-0.9, y, rear), (0.24, 0.24, 0.04), TAIL),
-        box("head_light_r", (0.9, y, front), (0.36, 0.18, 0.04), HEAD),
-        box("tail_light_r", (0.9, y, rear), (0.24, 0.24, 0.04), TAIL)]}
+    """Head lights at z = front and, unless rear is None, tail lights at z = rear."""
+    boxes = []
+    for side, x in (("l", -0.9), ("r", 0.9)):
+        boxes.append(box("head_light_" + side, (x, y, front), (0.36, 0.18, 0.04), HEAD))
+        if rear is not None:
+            boxes.append(box("tail_light_" + side, (x, y, rear), (0.24, 0.24, 0.04), TAIL))
+    return {"id": "lights", "name": "lights", "children": boxes}
 
 
 def sounds():
@@ -208,21 +211,29 @@ def sounds():
 
 
 def bus_root(name, collider_centre, collider_size, wheels, top_speed, camera, children,
-             weight_height=None):
+             weight_height=None, mass=10000, start_ahead=None, engine_torque=None):
     """weight_height: how high the bus's weight acts (m), where it differs from the
-    controller's default; a taller bus rolls more and tips sooner."""
+    controller's default; a taller bus rolls more and tips sooner. engine_torque: the peak
+    (N·m), where the bus pulls more than the controller's default. start_ahead: how far
+    ahead of a level's start the bus stands, so a long bus's tail starts where the city
+    bus's does."""
     paint = name + "_paint"
     controller = {"type": "CarController", "wheel_objects": wheels, "wheel_radius": 0.5,
                   "engine_sound": "engine_sound", "horn_sound": "horn_sound", "top_speed": top_speed}
     if weight_height is not None:
         controller["centre_of_mass_height"] = weight_height
-    return {"name": name, "tag": "Player", "components": [
-        {"type": "RigidBody", "mass": 10000 if name != "bus4" else 15000, "angular_drag": 0.05},
+    if engine_torque is not None:
+        controller["engine_torque"] = engine_torque
+    bus = {"name": name, "tag": "Player", "components": [
+        {"type": "RigidBody", "mass": mass, "angular_drag": 0.05},
         {"type": "BoxCollider", "center": r3(collider_centre), "size": r3(collider_size)},
         controller,
         {"type": "collision_manager", "road_tyre": "road_tyres", "water_tyre": "water_tyres",
          "materials_": [paint], "textures": textures_of(name), "distance_": camera[0],
          "height_": camera[1]}], "children": children}
+    if start_ahead is not None:
+        bus["components"][-1]["start_ahead"] = start_ahead
+    return bus
 
 
 def wheel_list(axles):
@@ -249,29 +260,70 @@ def section(prefix, z_mid, length, paint, doors):
     return parts
 
 
+def shifted(z, by):
+    return round(z - by, 3)
+
+
+# The articulated bus, measured along it from the joint (z = 0): the front section runs
+# from the joint to 11.8 m ahead with its axles at 9.6 and 2.6 m, the rear section from 0.9
+# to 7.7 m behind with its axle at 4.2 m. Each section is a body whose origin is its centre
+# of mass: the bus's own at FRONT_MASS_Z, the rear section's at REAR_MASS_Z, just ahead of
+# its axle, so the joint carries a little of the rear's weight.
+FRONT_MASS_Z = 5.6
+REAR_MASS_Z = -3.8
+REAR_WHEELS = ["wheel_rl", "wheel_rr", "ice_wheel_rl", "ice_wheel_rr"]
+
+
+def rear_section():
+    """The rear section: its own body on the joint, with its axle, door, tail and engine."""
+    def at(z):
+        return shifted(z, REAR_MASS_Z)
+    tail = [box("bumper_rear", (0, 0.4, at(-7.65)), (2.45, 0.3, 0.1), TRIM),
+            box("rear_engine_grille", (0, 0.9, at(-7.62)), (2.2, 0.5, 0.04), DARK),
+            box("tail_light_l", (-0.9, 0.8, at(-7.62)), (0.24, 0.24, 0.04), TAIL),
+            box("tail_light_r", (0.9, 0.8, at(-7.62)), (0.24, 0.24, 0.04), TAIL)]
+    return {"id": "rear_section", "name": "rear_section",
+            "position": [0, 0, shifted(REAR_MASS_Z, FRONT_MASS_Z)], "components": [
+                {"type": "RigidBody", "mass": 5000, "angular_drag": 0.05},
+                {"type": "BoxCollider", "center": r3((0, 1.71, at(-4.3))),
+                 "size": r3((2.55, 2.78, 6.8))},
+                {"type": "ArticulatedSection", "joint_z": at(0), "max_angle": 55,
+                 "brake_force": 35000, "wheels": REAR_WHEELS, "bellows": "bellows"}],
+            "children": section("rear_", at(-4.3), 6.6, "bus4_paint", [at(-2.6)]) + tail}
+
+
+def bellows():
+    """The folds between the sections, turned half the joint's swing about the joint."""
+    folds = [box("bellows_%d" % i, (0, 1.7, 0.6 - i * 0.3), (2.45 - 0.08 * (i % 2), 2.5, 0.3),
+                 {"color": [0.14, 0.14, 0.15, 1]}) for i in range(5)]
+    return {"id": "bellows", "name": "bellows", "position": [0, 0, shifted(0, FRONT_MASS_Z)],
+            "children": folds}
+
+
 def articulated_bus():
-    # Front section 11 m (z 0.7..11.7 from the joint at z = 0), rear section 6.6 m behind it.
-    axles = [("f", 9.6), ("m", 2.6), ("r", -4.2)]
-    front = section("front_", 6.2, 11.0, "bus4_paint", [10.9, 5.2])
-    bellows = [box("bellows_%d" % i, (0, 1.7, 0.35 - i * 0.35), (2.45 - 0.08 * (i % 2), 2.5, 0.3),
-                   {"color": [0.14, 0.14, 0.15, 1]}) for i in range(3)]
-    # The rear section swings about the joint behind the front, taking its own axle along.
-    rear_wheels = ["wheel_rl", "wheel_rr", "ice_wheel_rl", "ice_wheel_rr"]
-    rear = {"id": "rear_section", "name": "rear_section", "components": [
-        {"type": "ArticulatedSection", "joint_z": 0, "axle_z": -4.2, "wheels": rear_wheels}],
-            "children":
-            section("rear_", -4.3, 6.6, "bus4_paint", [-2.6])
-            + [box("rear_engine_grille", (0, 0.9, -7.62), (2.2, 0.5, 0.04), DARK)]}
-    children = front + [{"name": "bellows", "children": bellows}, rear,
-                        box("roof_unit", (0, 3.24, 7.0), (1.6, 0.28, 2.4), TRIM),
-                        box("bumper_front", (0, 0.4, 11.75), (2.45, 0.3, 0.1), TRIM),
-                        box("bumper_rear", (0, 0.4, -7.65), (2.45, 0.3, 0.1), TRIM),
-                        box("destination_sign", (0, 2.62, 11.715), (1.6, 0.18, 0.03), SIGN),
-                        lights(11.72, -7.62),
+    def at(z):
+        return shifted(z, FRONT_MASS_Z)
+    axles = [("f", at(9.6)), ("m", at(2.6)), ("r", at(-4.2))]
+    front = section("front_", at(6.2), 11.0, "bus4_paint", [at(10.9), at(5.2)])
+    head = lights(at(11.72), None)
+    children = front + [bellows(), rear_section(),
+                        box("roof_unit", (0, 3.24, at(7.0)), (1.6, 0.28, 2.4), TRIM),
+                        box("bumper_front", (0, 0.4, at(11.75)), (2.45, 0.3, 0.1), TRIM),
+                        box("destination_sign", (0, 2.62, at(11.715)), (1.6, 0.18, 0.03), SIGN),
+                        head,
                         tyres("road_tyres", "wheel_", axles),
                         tyres("water_tyres", "ice_wheel_", axles)] + sounds()
-    return bus_root("bus4", (0, 1.71, 2.05), (2.55, 2.78, 19.4), wheel_list(axles), 85,
-                    (16, 6), children)
+    front_wheels = [w for w in wheel_list(axles) if w not in REAR_WHEELS]
+    return bus_root("bus4", (0, 1.71, at(5.9)), (2.55, 2.78, 11.8), front_wheels, 85, (22, 7),
+                    children, start_ahead=round(city_bus_tail() - at(-7.65), 3),
+                    engine_torque=1100)
+
+
+def city_bus_tail():
+    """Where the city bus's rear bumper is along it (m from its origin)."""
+    bus1 = json.loads((CONTENT / "prefabs" / "bus1.json").read_text())
+    bumper = next(c for c in bus1["children"] if c.get("name") == "bumper_rear")
+    return bumper["position"][2]
 
 
 def glass_band(id_, y, height):

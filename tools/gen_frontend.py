@@ -150,8 +150,21 @@ def look_rotation(eye, at):
 
 
 def bus_length(prefab):
-    collider = next(c for c in prefab["components"] if c["type"] == "BoxCollider")
-    return collider["size"][2], collider["center"][2]
+    """Length and middle along the bus of its sections' bodies: the first box collider of
+    the bus and of each child section with a body of its own."""
+    ends = []
+
+    def gather(entry, z):
+        kinds = [c["type"] for c in entry.get("components", [])]
+        if "RigidBody" in kinds:
+            box = next(c for c in entry["components"] if c["type"] == "BoxCollider")
+            half = box["size"][2] / 2
+            ends.extend([z + box["center"][2] - half, z + box["center"][2] + half])
+        for child in entry.get("children", []):
+            gather(child, z + child.get("position", [0, 0, 0])[2])
+
+    gather(prefab, 0.0)
+    return max(ends) - min(ends), (max(ends) + min(ends)) / 2
 
 
 def view_point(i, prefab):

@@ -8,22 +8,15 @@
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
 #include "engine/input/input.h"
-#include "engine/physics/bullet_glue.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
-#include "vehicle/ground_surface.h"
 #include "vehicle/restart.h"
-#include "vehicle/tyre_grip.h"
 
 namespace vehicle {
 namespace {
 
-constexpr float kGravity = 9.81f;
-// Wheel objects closer than this are two tyre sets on one wheel.
-constexpr float kSamePlace = 0.01f;
 // Wheels further forward than this from the middle of the wheelbase steer.
 constexpr float kFrontMargin = 0.05f;
 
@@ -48,15 +41,15 @@ CarController* CarController::active() {
 }
 
 int CarController::wheel_count() const {
-  return chassis_ ? chassis_->wheel_count() : 0;
+  return wheels_.built() ? wheels_.chassis_or_null()->wheel_count() : 0;
 }
 
 bool CarController::wheel_on_ground(int wheel) const {
-  return chassis_ && wheel >= 0 && wheel < chassis_->wheel_count() && chassis_->in_contact(wheel);
+  return wheel >= 0 && wheel < wheel_count() && wheels_.chassis_or_null()->in_contact(wheel);
 }
 
 bool CarController::wheel_sliding(int wheel) const {
-  return chassis_ && wheel >= 0 && wheel < chassis_->wheel_count() && chassis_->sliding(wheel);
+  return wheel >= 0 && wheel < wheel_count() && wheels_.chassis_or_null()->sliding(wheel);
 }
 
 bool CarController::drivable() const {
@@ -66,72 +59,40 @@ bool CarController::drivable() const {
 
 void CarController::on_enable() {
   active_slot() = weak_from_this();
-  if (!chassis_)
+  if (!wheels_.built())
     if (auto* body = game_object()->get_component<engine::RigidBody>()) build_chassis(*body);
-  if (chassis_)
-    chassis_->join(engine::Engine::get().system<engine::PhysicsWorld>().dynamics_world());
+  wheels_.join(engine::Engine::get().system<engine::PhysicsWorld>().dynamics_world());
 }
 
 void CarController::on_disable() {
-  if (chassis_) chassis_->leave();
+  wheels_.leave();
 }
 
 void CarController::build_chassis(engine::RigidBody& body) {
   body_.reset(&body);
-  chassis_ = std::make_unique<RaycastChassis>(body.bullet_body(), [this] { return drivable(); });
-  gather_wheels();
-  if (wheels_.empty()) return;
-  sort_axles();
-  // Hang each wheel so that under the bus's weight it sits where its object was placed.
-  const float sag =
-      std::clamp(kGravity / (static_cast<float>(wheels_.size()) * suspension_stiffness), 0.0f,
-                 suspension_travel);
-  for (const Wheel& w : wheels_)
-    chassis_->add_wheel(w.rest + glm::vec3(0.0f, suspension_rest_length - sag, 0.0f), w.steers,
-                        *this);
-  chassis_->pair_axles();
-}
-
-void CarController::gather_wheels() {
-  const std::vector<glm::vec3> rests = wheel_rest_positions();
-  wheel_of_object_.assign(rests.size(), -1);
-  for (size_t i = 0; i < rests.size(); ++i) {
-    if (!wheel_objects[i]) continue;
-    auto same = std::find_if(wheels_.begin(), wheels_.end(), [&](const Wheel& w) {
-      return glm::distance(w.rest, rests[i]) < kSamePlace;
-    });
-    wheel_of_object_[i] = static_cast<int>(same - wheels_.begin());
-    if (same == wheels_.end()) wheels_.push_back({rests[i], false});
-  }
+  rests_ = wheels_.gather(transform(), wheel_objects);
+  sort_axles(rests_);
+  wheels_.hang(
+      body.bullet_body(), [this] { return drivable(); }, *this, steers_);
 }
 
 // Wheels ahead of the middle steer; the wheelbase runs from them to the rest.
-void CarController::sort_axles() {
-  auto [back, front] = std::minmax_element(wheels_.begin(), wheels_.end(),
-                                           [](auto& a, auto& b) { return a.rest.z < b.rest.z; });
-  const float middle = (back->rest.z + front->rest.z) * 0.5f;
+void CarController::sort_axles(const std::vector<glm::vec3>& rests) {
+  steers_.assign(rests.size(), false);
+  if (rests.empty()) return;
+  auto [back, front] =
+      std::minmax_element(rests.begin(), rests.end(), [](auto& a, auto& b) { return a.z < b.z; });
+  const float middle = (back->z + front->z) * 0.5f;
   float front_sum = 0.0f, rear_sum = 0.0f;
   int front_count = 0;
-  for (Wheel& w : wheels_) {
-    w.steers = w.rest.z > middle + kFrontMargin;
-    (w.steers ? front_sum : rear_sum) += w.rest.z;
-    front_count += w.steers ? 1 : 0;
+  for (size_t i = 0; i < rests.size(); ++i) {
+    steers_[i] = rests[i].z > middle + kFrontMargin;
+    (steers_[i] ? front_sum : rear_sum) += rests[i].z;
+    front_count += steers_[i] ? 1 : 0;
   }
-  const int rear_count = static_cast<int>(wheels_.size()) - front_count;
+  const int rear_count = static_cast<int>(rests.size()) - front_count;
   rear_z_ = rear_count ? rear_sum / rear_count : 0.0f;
   wheelbase_ = front_count && rear_count ? front_sum / front_count - rear_z_ : 0.0f;
-}
-
-std::vector<glm::vec3> CarController::wheel_rest_positions() const {
-  const engine::Transform& root = transform();
-  const glm::quat to_local = glm::inverse(root.rotation());
-  std::vector<glm::vec3> out;
-  for (const auto& ref : wheel_objects) {
-    engine::GameObject* wheel = ref.get();
-    out.push_back(wheel ? to_local * (wheel->transform().position() - root.position())
-                        : glm::vec3(0));
-  }
-  return out;
 }
 
 bool CarController::takes_input() const {
@@ -139,41 +100,17 @@ bool CarController::takes_input() const {
 }
 
 void CarController::fixed_update() {
-  if (!chassis_) return;
+  if (!wheels_.built()) return;
   if (!body_) {
     // The body went away; so does everything that pushed it.
-    chassis_.reset();
+    wheels_.reset();
     return;
   }
   read_speed();
   if (!drivable()) return;
-  chassis_->tune(*this);
-  read_ground();
+  wheels_.chassis().tune(*this);
+  wheels_.read_ground(wheel_objects, tyres);
   drive(engine::Time::fixed_delta_time());
-}
-
-// Each wheel's grip for the coming step, from what it stood on in the last one.
-void CarController::read_ground() {
-  for (int i = 0; i < chassis_->wheel_count(); ++i) {
-    const btCollisionObject* hit = chassis_->ground(i);
-    engine::Collider* collider = hit ? engine::collider_of(*hit, 0) : nullptr;
-    const GroundSurface* ground =
-        collider ? collider->game_object()->get_component<GroundSurface>() : nullptr;
-    const Surface surface = ground ? ground->kind() : Surface::asphalt;
-    chassis_->set_wheel_grip(i, tyres_on(i).on(surface),
-                             ground ? ground->rolling_resistance : 0.0f);
-  }
-}
-
-// The tyre set shown on a wheel: the first of its wheel objects that is shown.
-const SurfaceGrip& CarController::tyres_on(int wheel) const {
-  for (size_t k = 0; k < wheel_objects.size() && k < wheel_of_object_.size(); ++k) {
-    engine::GameObject* object = wheel_objects[k].get();
-    if (wheel_of_object_[k] != wheel || !object || !object->active_in_hierarchy()) continue;
-    if (const TyreGrip* grip = object->get_component_in_parent<TyreGrip>()) return *grip;
-    break;
-  }
-  return tyres;
 }
 
 void CarController::drive(float dt) {
@@ -192,22 +129,24 @@ void CarController::drive(float dt) {
   const WheelDemand demand =
       powertrain_.update(*this, pedals, fuel_input, forward_speed_, wheel_radius, dt);
 
-  const int count = static_cast<int>(wheels_.size());
-  const int rear = static_cast<int>(
-      std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return !w.steers; }));
+  brake_share_ = demand.brake;
+
+  const int count = static_cast<int>(rests_.size());
+  const int rear = static_cast<int>(std::count(steers_.begin(), steers_.end(), false));
   const float centre = glm::radians(steer_limit()) * steer_;
   for (int i = 0; i < count; ++i) {
-    const Wheel& w = wheels_[static_cast<size_t>(i)];
+    const bool steers = steers_[static_cast<size_t>(i)];
     // The rear wheels drive; a car with no rear wheels drives on all of them.
-    const bool driven = !w.steers || rear == 0;
+    const bool driven = !steers || rear == 0;
     float drive_force =
         driven ? demand.drive_force / static_cast<float>(rear ? rear : count) : 0.0f;
     float brake = demand.brake * brake_force / static_cast<float>(count);
-    if (handbrake && !w.steers) {
+    if (handbrake && !steers) {
       brake += handbrake_force / static_cast<float>(rear);
       drive_force = 0.0f;
     }
-    chassis_->set_wheel(i, w.steers ? wheel_steer(w, centre) : 0.0f, drive_force, brake * dt);
+    const float steer = steers ? wheel_steer(rests_[static_cast<size_t>(i)], centre) : 0.0f;
+    wheels_.chassis().set_wheel(i, steer, drive_force, brake * dt);
   }
 }
 
@@ -219,16 +158,16 @@ float CarController::steer_limit() const {
 
 // Ackermann steering: every steering wheel points across the same turning
 // centre, level with the rear wheels, so the inner wheel turns further.
-float CarController::wheel_steer(const Wheel& wheel, float centre_angle) const {
+float CarController::wheel_steer(glm::vec3 rest, float centre_angle) const {
   if (centre_angle == 0.0f || wheelbase_ <= 0.0f) return centre_angle;
   const float turn_centre_x = wheelbase_ / std::tan(centre_angle);
-  return std::atan((wheel.rest.z - rear_z_) / (turn_centre_x - wheel.rest.x));
+  return std::atan((rest.z - rear_z_) / (turn_centre_x - rest.x));
 }
 
 void CarController::update() {
-  if (!chassis_ || !body_) return;
+  if (!wheels_.built() || !body_) return;
   read_speed();
-  place_wheel_objects();
+  wheels_.place(wheel_objects, transform());
   play_sounds();
 }
 
@@ -239,21 +178,6 @@ void CarController::read_speed() {
   v -= up * glm::dot(v, up);
   speed_kmh_ = glm::length(v) * 3.6f;
   forward_speed_ = glm::dot(v, transform().forward());
-}
-
-// Wheel poses are taken relative to the body and laid onto the bus's object, so
-// wheels stay on the bus even when code has just moved it.
-void CarController::place_wheel_objects() {
-  const engine::Transform& root = transform();
-  const glm::quat body_rotation = root.rotation();
-  const glm::vec3 body_position = root.position();
-  for (size_t i = 0; i < wheel_objects.size() && i < wheel_of_object_.size(); ++i) {
-    engine::GameObject* object = wheel_objects[i].get();
-    if (!object || wheel_of_object_[i] < 0) continue;
-    const WheelPose pose = chassis_->wheel_pose_local(wheel_of_object_[i]);
-    object->transform().set_position(body_position + body_rotation * pose.position);
-    object->transform().set_rotation(body_rotation * pose.rotation);
-  }
 }
 
 void CarController::play_sounds() {

@@ -11,7 +11,8 @@
 // second tyre set (shown on water) rolls with the first. The grip of each
 // wheel comes from the tyre set shown on it (its `TyreGrip`, else the
 // controller's own `tyres`) on the ground under it (its `GroundSurface`, else
-// asphalt).
+// asphalt). The rear section of an articulated bus has wheels of its own (see
+// ArticulatedSection); the bus's own list has the front section's.
 //
 // While the rigid body is kinematic (the game froze the bus) the controller
 // leaves it alone. Driving input (throttle, brake, steer, handbrake, horn)
@@ -24,6 +25,7 @@
 #include "engine/core/ref.h"
 #include "vehicle/powertrain.h"
 #include "vehicle/raycast_chassis.h"
+#include "vehicle/wheel_set.h"
 
 namespace engine {
 class AudioSource;
@@ -61,6 +63,9 @@ class CarController : public engine::Component, public PowertrainTuning, public 
   int gear() const { return powertrain_.gear(); }  // -1 reverse, 1.. forward
   float rpm() const { return powertrain_.rpm(); }
   float steering() const { return steer_; }  // -1..1, as the wheel is turned now
+  // Share of the full brake force on the wheels in the last physics step (pedal, coasting and
+  // the hold at a standstill); a trailing section brakes its own axle by it.
+  float brake_share() const { return brake_share_; }
   int wheel_count() const;
   bool wheel_on_ground(int wheel) const;
   // True when the wheel's tyre slid, spun or locked in the last physics step.
@@ -76,34 +81,25 @@ class CarController : public engine::Component, public PowertrainTuning, public 
   void update() override;
 
  private:
-  struct Wheel {
-    glm::vec3 rest;  // centre at a standstill, in the bus's space
-    bool steers;
-  };
-
   static std::weak_ptr<engine::Component>& active_slot();
   bool takes_input() const;
   void build_chassis(engine::RigidBody& body);
-  void gather_wheels();
-  void sort_axles();
-  std::vector<glm::vec3> wheel_rest_positions() const;
-  void read_ground();
-  const SurfaceGrip& tyres_on(int wheel) const;
+  void sort_axles(const std::vector<glm::vec3>& rests);
   void drive(float dt);
   float steer_limit() const;
-  float wheel_steer(const Wheel& wheel, float centre_angle) const;
-  void place_wheel_objects();
+  float wheel_steer(glm::vec3 rest, float centre_angle) const;
   void read_speed();
   void play_sounds();
 
   engine::Ref<engine::RigidBody> body_;
-  std::unique_ptr<RaycastChassis> chassis_;
-  std::vector<Wheel> wheels_;
-  std::vector<int> wheel_of_object_;  // per entry of wheel_objects
-  float wheelbase_ = 0.0f;            // front (steering) to rear wheels
+  WheelSet wheels_;
+  std::vector<glm::vec3> rests_;  // per wheel, in the bus's space at a standstill
+  std::vector<bool> steers_;      // per wheel
+  float wheelbase_ = 0.0f;        // front (steering) to rear wheels
   float rear_z_ = 0.0f;
   Powertrain powertrain_;
   float steer_ = 0.0f;
+  float brake_share_ = 0.0f;
   float speed_kmh_ = 0.0f;
   float forward_speed_ = 0.0f;
 };

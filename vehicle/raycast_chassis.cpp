@@ -84,10 +84,11 @@ class RaycastChassis::Action : public btActionInterface {
   RaycastChassis& owner_;
 };
 
-RaycastChassis::RaycastChassis(btRigidBody& body, std::function<bool()> drivable)
+RaycastChassis::RaycastChassis(btRigidBody& body, std::function<bool()> drivable,
+                               const btCollisionObject* skip)
     : body_(body),
       drivable_(std::move(drivable)),
-      raycaster_(std::make_unique<WheelRaycaster>(body)),
+      raycaster_(std::make_unique<WheelRaycaster>(body, skip)),
       vehicle_(std::make_unique<Vehicle>(*this, body, *raycaster_)),
       action_(std::make_unique<Action>(*this)) {
   // Our axes: x right, y up, z forward.

@@ -50,7 +50,9 @@ struct WheelPose {
 class RaycastChassis {
  public:
   // `drivable` is asked before each step; while it says no, the car leaves the body alone.
-  RaycastChassis(btRigidBody& body, std::function<bool()> drivable);
+  // The wheels' rays never hit the body itself, nor `skip` when one is given.
+  RaycastChassis(btRigidBody& body, std::function<bool()> drivable,
+                 const btCollisionObject* skip = nullptr);
   ~RaycastChassis();
   RaycastChassis(const RaycastChassis&) = delete;
   RaycastChassis& operator=(const RaycastChassis&) = delete;

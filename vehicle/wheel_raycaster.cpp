@@ -86,8 +86,9 @@ void hit_shape(const btCollisionShape& shape, const btTransform& pose, const Seg
 // Every object whose bounds the ray crosses, tested one by one.
 class Candidates : public btBroadphaseRayCallback {
  public:
-  Candidates(const Segment& ray, const btCollisionObject& skip, Hit& best)
-      : ray_(ray), skip_(skip), best_(best) {
+  Candidates(const Segment& ray, const btCollisionObject& own, const btCollisionObject* skip,
+             Hit& best)
+      : ray_(ray), own_(own), skip_(skip), best_(best) {
     const btVector3 dir = (ray.to - ray.from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
@@ -98,7 +99,7 @@ class Candidates : public btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const bool wanted = object != &skip_ && object->hasContactResponse() &&
+    const bool wanted = object != &own_ && object != skip_ && object->hasContactResponse() &&
                         (proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter) != 0;
     if (wanted)
       hit_shape(*object->getCollisionShape(), object->getWorldTransform(), ray_, *object, best_);
@@ -107,7 +108,8 @@ class Candidates : public btBroadphaseRayCallback {
 
  private:
   const Segment& ray_;
-  const btCollisionObject& skip_;
+  const btCollisionObject& own_;
+  const btCollisionObject* skip_;
   Hit& best_;
 };
 
@@ -118,7 +120,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
   if (!world) return nullptr;
   const Segment ray{from, to};
   Hit best;
-  Candidates candidates(ray, chassis_, best);
+  Candidates candidates(ray, chassis_, skip_, best);
   world->getBroadphase()->rayTest(from, to, candidates);
   hits.push_back(best.object);
   if (!best.object) return nullptr;

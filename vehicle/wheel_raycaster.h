@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the vehicle: the rays under the wheels. They hit what the bus
-// stands on, never the bus itself nor trigger volumes. Boxes (the ground,
+// stands on, never the bus itself (nor its other section) nor trigger volumes. Boxes (the ground,
 // roads, ramps) are hit exactly: Bullet's own convex ray test drifts by
 // decimetres on a box a few hundred metres long, which would sink the bus.
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
@@ -14,7 +14,8 @@ namespace vehicle {
 
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  explicit WheelRaycaster(const btCollisionObject& chassis) : chassis_(chassis) {}
+  WheelRaycaster(const btCollisionObject& chassis, const btCollisionObject* skip)
+      : chassis_(chassis), skip_(skip) {}
 
   btCollisionWorld* world = nullptr;
   // What each ray of the current step hit (nullptr for a miss), in casting order:
@@ -27,6 +28,7 @@ class WheelRaycaster : public btVehicleRaycaster {
 
  private:
   const btCollisionObject& chassis_;
+  const btCollisionObject* skip_;
 };
 
 }  // namespace vehicle

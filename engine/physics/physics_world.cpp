@@ -292,6 +292,14 @@ void PhysicsWorld::write_back() {
     body->transform().set_rotation(rotation);
     body->note_pose();
   }
+  // A body on an object below another body's object moved with that one's write: physics
+  // has it where it last wrote it.
+  for (RigidBody* body : bodies_) {
+    if (!body->in_world_ || body->transform().pose_version() == body->synced_version_) continue;
+    body->transform().set_position(body->written_position_);
+    body->transform().set_rotation(body->written_rotation_);
+    body->note_pose();
+  }
 }
 
 }  // namespace engine

@@ -4,14 +4,17 @@
 // Each fixed step: what code moved since the last step is pushed into Bullet
 // (a moved dynamic body is teleported and keeps its velocities), the world is
 // stepped once by exactly the fixed step, dynamic bodies' poses are written
-// back to their objects, then trigger entry, stay and exit are sent.
+// back to their objects (a body on an object below another body's keeps its
+// own pose), then trigger entry, stay and exit are sent.
 //
 // Trigger events go to the enabled components of both sides: the collider's
 // own object and, when it rides on a body on an ancestor, the body's object.
 // Each side receives the other side's collider. A pair counts when at least one
 // of its colliders belongs to a rigid body (dynamic or kinematic) and they do
-// not share one; overlap is decided by Bullet's contact test. Events of a step
-// go out in order of (trigger object id, other object id).
+// not share one; overlap is decided by Bullet's contact test. A collider of a
+// body that is part of another (RigidBody::set_part_of) counts as the first
+// collider of that other body. Events of a step go out in order of (trigger
+// object id, other object id).
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>

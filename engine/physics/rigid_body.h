@@ -2,6 +2,10 @@
 // A body moved by physics: its shape is made of the colliders on its object and
 // on its children (those without a body of their own), found when it is enabled.
 //
+// A body may be a jointed part of another (the rear section of an articulated
+// bus): triggers then take what touches them as the whole, the other body, so
+// the part's entry, stay and exit reach the same handlers, once.
+//
 // Kinematic means nobody but code moves it. Making a body kinematic freezes it
 // exactly where physics last put it and keeps its velocities aside; releasing
 // it gives them back and wakes it. Moving its object's transform in code
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class btCollisionObject;
 class btCompoundShape;
@@ -52,6 +57,10 @@ class RigidBody : public Component {
   void move_position(glm::vec3 position);
   void move_rotation(glm::quat rotation);
 
+  // The body this one is a jointed part of, or nullptr.
+  RigidBody* part_of() const { return part_of_.get(); }
+  void set_part_of(RigidBody* whole) { part_of_.reset(whole); }
+
   // The Bullet body, for modules that attach constraints or actions to it (the vehicle).
   btRigidBody& bullet_body() { return *body_; }
 
@@ -62,6 +71,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class TriggerTracker;
   friend Collider* collider_of(const btCollisionObject& object, int child);
 
   struct Settings {
@@ -86,6 +96,7 @@ class RigidBody : public Component {
   Collider* part(int child) const;
 
   bool kinematic_ = false;
+  Ref<RigidBody> part_of_;
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;

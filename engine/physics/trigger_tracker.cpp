@@ -60,11 +60,22 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+// A collider of a jointed part counts as the first collider of the whole it is part of.
+Collider* TriggerTracker::as_whole(Collider& collider) {
+  const RigidBody* body = collider.attached_rigidbody();
+  const RigidBody* whole = body ? body->part_of() : nullptr;
+  if (!whole || !whole->in_world_) return &collider;
+  for (Collider* part : whole->part_colliders_)
+    if (part && part->world_) return part;
+  return &collider;
+}
+
 void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
                                   std::map<Key, Pair>& pairs) {
   OverlapCallback callback(trigger, *trigger.object_);
   world.contactTest(trigger.object_.get(), callback);
-  for (Collider* other : callback.hits) {
+  for (Collider* hit : callback.hits) {
+    Collider* other = as_whole(*hit);
     const Key key = std::minmax(trigger.serial_, other->serial_);
     // Two triggers make one pair; the older one counts as its trigger.
     const bool swap = other->built_trigger_ && other->serial_ < trigger.serial_;

@@ -44,6 +44,7 @@ class TriggerTracker {
     std::array<unsigned long long, 4> order;
   };
 
+  static Collider* as_whole(Collider& collider);
   static void add_overlaps(btCollisionWorld& world, Collider& trigger, std::map<Key, Pair>& pairs);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);

@@ -16,6 +16,7 @@
 #include "game/frontend/level_manager.h"
 #include "game/frontend/mode_selection.h"
 #include "game/level/TimeController.h"
+#include "game/level/collision_manager.h"
 #include "game/level/text_handles.h"
 #include "vehicle/car_controller.h"
 
@@ -89,8 +90,11 @@ void Game_Manager::bus_spawn() {
   engine::GameObject* bus = driven_bus();
   engine::GameObject* marker = at(position, level_index);
   if (!bus || !marker) return;
-  bus->transform().set_position(marker->transform().position());
-  bus->transform().set_rotation(marker->transform().rotation());
+  const engine::Transform& start = marker->transform();
+  const auto* handler = bus->get_component<collision_manager>();
+  const float ahead = handler ? handler->start_ahead : 0.0f;
+  bus->transform().set_position(start.position() + start.forward() * ahead);
+  bus->transform().set_rotation(start.rotation());
   bus->set_active(true);
 }
 

@@ -118,6 +118,7 @@ REGISTER_COMPONENT(collision_manager, "collision_manager") {
       .field("textures", &collision_manager::textures)
       .field("distance_", &collision_manager::distance_)
       .field("height_", &collision_manager::height_)
+      .field("start_ahead", &collision_manager::start_ahead)
       .method("refill_tank", &collision_manager::refill_tank)
       .method("level_fail_call", &collision_manager::level_fail_call)
       .instance_field("instance", &collision_manager::instance);

@@ -24,6 +24,9 @@ class collision_manager : public engine::Component {
   std::vector<std::shared_ptr<engine::Texture>> textures;     // paints offered for this bus
   float distance_ = 0.0f;  // chase distance of the driving camera for this bus
   float height_ = 0.0f;    // chase height of the driving camera for this bus
+  // How far ahead of a level's start marker the bus stands (m): a long bus starts with its
+  // tail where the city bus's is, rather than in what stands behind the start.
+  float start_ahead = 0.0f;
 
   void refill_tank();
   void level_fail_call();

@@ -34,8 +34,11 @@ void freeze_player(bool frozen) {
 void stop_player() {
   engine::RigidBody* body = player_body();
   if (!body) return;
-  body->set_velocity(glm::vec3(0.0f));
-  body->set_angular_velocity(glm::vec3(0.0f));
+  // Every section of the bus: an articulated bus's rear has a body of its own.
+  for (auto* part : body->game_object()->get_components_in_children<engine::RigidBody>(true)) {
+    part->set_velocity(glm::vec3(0.0f));
+    part->set_angular_velocity(glm::vec3(0.0f));
+  }
 }
 
 void set_active(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -228,5 +228,24 @@ TEST(RigidBody, DisabledBodyLeavesItsCollidersStatic) {
   EXPECT_LT(crate.transform().position().y, 3.25f);
 }
 
+// A body on a child object of another body (a jointed section) keeps to its own
+// physics: its parent's motion does not drag it along, whichever body joined first.
+TEST(RigidBody, BodyBelowAnotherBodyKeepsToItsOwnPath) {
+  for (bool child_first : {false, true}) {
+    Engine::reset();
+    GameObject& front = box("front", {0, 5, 0});
+    GameObject& rear = box("rear", {0, 5, -3}, glm::vec3(1), false, &front);
+    if (child_first) add_body(rear);
+    RigidBody& front_body = add_body(front);
+    if (!child_first) add_body(rear);
+    for (GameObject* o : {&front, &rear}) o->get_component<RigidBody>()->set_use_gravity(false);
+    front_body.set_velocity({2, 0, 0});
+    Engine::get().frames(60);
+    EXPECT_NEAR(front.transform().position().x, 2.0f, 0.05f) << child_first;
+    EXPECT_LT(glm::distance(rear.transform().position(), glm::vec3(0, 5, -3)), 1e-4f)
+        << child_first;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -319,5 +319,33 @@ TEST(TriggerEvents, SceneUnloadSendsNothing) {
   EXPECT_TRUE(log.empty());
 }
 
+// A jointed part (the rear of an articulated bus) meets triggers as the whole it is part
+// of: a zone only the part touches hears the whole's collider, and a zone both touch
+// hears one entry.
+TEST(TriggerEvents, AJointedPartTouchesTriggersAsItsWhole) {
+  Engine::reset();
+  std::vector<std::string> log;
+  GameObject& bus = box("bus", {0, 0, 0});
+  RigidBody& whole = add_body(bus, true);
+  bus.add_component<Recorder>(log);
+  GameObject& rear = box("rear", {0, 0, -3}, glm::vec3(1), false, &bus);
+  add_body(rear, true).set_part_of(&whole);
+  rear.add_component<Recorder>(log);
+  box("behind", {0, 0, -3.5f}, glm::vec3(1), true).add_component<Recorder>(log);
+  box("across", {0, 0, -1.5f}, glm::vec3(1, 1, 3), true).add_component<Recorder>(log);
+
+  Engine::get().frames(2);
+  for (const char* line :
+       {"behind enter bus", "bus enter behind", "across enter bus", "bus enter across"})
+    EXPECT_EQ(count(log, line), 1) << line;
+  for (const std::string& line : log) EXPECT_EQ(line.find("rear"), std::string::npos) << line;
+
+  rear.get_component<RigidBody>()->set_part_of(nullptr);
+  Engine::get().frames(1);
+  EXPECT_EQ(count(log, "behind exit bus"), 1);
+  EXPECT_EQ(count(log, "behind enter rear"), 1);
+  EXPECT_EQ(count(log, "across enter rear"), 1);
+}
+
 }  // namespace
 }  // namespace engine

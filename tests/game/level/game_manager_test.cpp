@@ -16,6 +16,7 @@
 #include "game/frontend/level_manager.h"
 #include "game/frontend/mode_selection.h"
 #include "game/level/TimeController.h"
+#include "game/level/collision_manager.h"
 #include "game/level/text_handles.h"
 #include "vehicle/car_controller.h"
 
@@ -167,6 +168,22 @@ TEST_F(GameManagerTest, ActivationShowsOnlyThePlayedLevelAndPlacesTheSelectedBus
   EXPECT_FALSE(instructions->active_self());
   EXPECT_FALSE(TimeController::isGamePaused);
   EXPECT_EQ(engine::Time::target_frame_rate(), 60);
+}
+
+// A long bus stands ahead of the start by its own distance, so its tail starts where the
+// city bus's does.
+TEST_F(GameManagerTest, ALongBusStandsAheadOfTheStartByItsOwnDistance) {
+  select_mode(1);
+  level_manager::current_level_snow = 2;
+  Bus_selection::counter = 1;
+  Game_Manager& gm = build();
+  gm.My_Bus[1]->add_component<collision_manager>().start_ahead = 7.5f;
+  activate(gm);
+
+  const engine::Transform& start = gm.position[2]->transform();
+  const glm::vec3 ahead = start.position() + start.forward() * 7.5f;
+  EXPECT_LT(glm::distance(bus(1)->transform().position(), ahead), 1e-3f);
+  EXPECT_NEAR(bus(1)->transform().euler_angles().y, 60.0f, 1e-2);
 }
 
 TEST_F(GameManagerTest, TestingSwitchPlaysLevelToActiveWhateverWasSelected) {
