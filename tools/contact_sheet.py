@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Takes a screenshot of every level of a mode at its start and halfway along its route
-(offscreen, through QA scripts that open the level from the menu and move the bus), and
-tiles them into one picture per mode: OUT/<mode>.png, levels in reading order, each as a
-start and a halfway picture side by side.
+(offscreen, through QA scripts that open the level from the menu and stand the bus on the
+ground there), and tiles them into one picture per mode: OUT/<mode>.png, levels in reading
+order, each as a start and a halfway picture side by side. The start is seen from high
+above and behind the bus, so the level's layout shows; halfway from a raised chase view.
 
   python3 tools/contact_sheet.py BUSWAY OUT [MODE...]   (modes by name; default all)
 
@@ -24,6 +25,9 @@ from city_gen import pngout  # noqa: E402
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MENU_SCENE, FIRST_GAMEPLAY_SCENE = 1, 2
 TILE_W, TILE_H, COLUMNS = 320, 180, 4
+# The chase camera's height and distance (metres) for each shot.
+START_VIEW, HALFWAY_VIEW = (26.0, 24.0), (8.0, 15.0)
+NEXT_TRY, TRIES = 6.0, 6  # metres further along the route where halfway has no ground
 
 
 def read_png(path):
@@ -71,53 +75,71 @@ def shrink(rows, w, h):
     return [[rows[int(y * sy)][int(x * sx)] for x in range(w)] for y in range(h)]
 
 
-def halfway(route):
-    """The point halfway along all the route's legs and the heading there (yaw, degrees)."""
+def along(route, share, further=0.0):
+    """The point `share` of the way along all the route's legs plus `further` metres, and
+    the heading there (yaw, degrees)."""
     points = [p for leg in route["legs"] for p in leg["points"]]
     pairs = list(zip(points, points[1:]))
-    total = sum(math.dist(a, b) for a, b in pairs)
+    wanted = sum(math.dist(a, b) for a, b in pairs) * share + further
     gone = 0.0
     for a, b in pairs:
         step = math.dist(a, b)
-        if step and gone + step >= total / 2:
-            t = (total / 2 - gone) / step
+        if step and gone + step >= wanted:
+            t = (wanted - gone) / step
             x, z = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
             return x, z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
         gone += step
     return points[-1][0], points[-1][1], 0.0
 
 
-def script(mode, index, pose):
+def script(mode, index, pose, view):
     lines = ["scene %d" % MENU_SCENE, "call ModeScreen mode_selection mode_index %d" % mode,
              "call LevelScreen level_manager load_level %d" % index,
              "scene %d" % (FIRST_GAMEPLAY_SCENE + mode), "seconds 1"]
     if pose:
-        lines.append("move bus1 %.2f 0.6 %.2f %.1f" % pose)
-    lines.append("seconds 2")
+        lines.append("place bus1 %.2f %.2f %.1f" % pose)
+    lines += ["set DriveCamera CarCamera height %.1f" % view[0],
+              "set DriveCamera CarCamera distance %.1f" % view[1], "seconds 2"]
     return "\n".join(lines) + "\n"
 
 
-def shoot(busway, mode, index, pose, out, work):
-    qa = os.path.join(work, "shot.qa")
+def shoot(busway, mode, index, pose, view, work):
+    """The shot as a tile, or None when the game could not take it (no ground there)."""
+    qa, out = os.path.join(work, "shot.qa"), os.path.join(work, "shot.png")
     with open(qa, "w") as f:
-        f.write(script(mode, index, pose))
+        f.write(script(mode, index, pose, view))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
-    subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1",
-                    "--resolution", "%dx%d" % (2 * TILE_W, 2 * TILE_H), "--data-dir",
-                    os.path.join(work, "data"), "--fresh-data"], check=True, env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return shrink(read_png(out), TILE_W, TILE_H)
+    run = subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1",
+                          "--resolution", "%dx%d" % (2 * TILE_W, 2 * TILE_H), "--data-dir",
+                          os.path.join(work, "data"), "--fresh-data"], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        return None, run.stderr.strip().splitlines()[-1:] or ["exit %d" % run.returncode]
+    return shrink(read_png(out), TILE_W, TILE_H), None
+
+
+def level_tiles(busway, mode, name, index, work):
+    """The level's start shot and its halfway shot (a little further on where halfway is
+    over a gap)."""
+    with open(os.path.join(CONTENT, "routes", "%s_%d.json" % (name, index + 1))) as f:
+        route = json.load(f)
+    start, why = shoot(busway, mode, index, None, START_VIEW, work)
+    if start is None:
+        sys.exit("%s level %d: %s" % (name, index + 1, why[0]))
+    for attempt in range(TRIES):
+        halfway, why = shoot(busway, mode, index, along(route, 0.5, attempt * NEXT_TRY),
+                             HALFWAY_VIEW, work)
+        if halfway is not None:
+            return [start, halfway]
+    sys.exit("%s level %d: no halfway shot: %s" % (name, index + 1, why[0]))
 
 
 def sheet(busway, mode, name, count, out_dir):
     tiles = []
     with tempfile.TemporaryDirectory() as work:
         for index in range(count):
-            with open(os.path.join(CONTENT, "routes", "%s_%d.json" % (name, index + 1))) as f:
-                route = json.load(f)
-            for pose in (None, halfway(route)):
-                tiles.append(shoot(busway, mode, index, pose, os.path.join(work, "shot.png"), work))
+            tiles += level_tiles(busway, mode, name, index, work)
     rows_of_tiles = math.ceil(len(tiles) / COLUMNS)
     width, height = COLUMNS * TILE_W, rows_of_tiles * TILE_H
 
