@@ -25,8 +25,12 @@ from city_gen import pngout  # noqa: E402
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MENU_SCENE, FIRST_GAMEPLAY_SCENE = 1, 2
 TILE_W, TILE_H, COLUMNS = 320, 180, 4
-# The chase camera's height and distance (metres) for each shot.
-START_VIEW, HALFWAY_VIEW = (26.0, 24.0), (8.0, 15.0)
+# The chase camera's height and distance (metres) for each shot: the start from high enough
+# to see the mode's layout (a street grid, a lot, a course; in the snow's fog, lower), and
+# below the minimap's own pins, which float some 85 m over the bus.
+START_VIEWS = {"city": (70.0, 40.0), "snow": (45.0, 30.0), "desert": (70.0, 40.0),
+               "parking": (26.0, 24.0), "stunt": (40.0, 30.0)}
+HALFWAY_VIEW = (8.0, 15.0)
 NEXT_TRY, TRIES = 6.0, 6  # metres further along the route where halfway has no ground
 
 
@@ -124,7 +128,7 @@ def level_tiles(busway, mode, name, index, work):
     over a gap)."""
     with open(os.path.join(CONTENT, "routes", "%s_%d.json" % (name, index + 1))) as f:
         route = json.load(f)
-    start, why = shoot(busway, mode, index, None, START_VIEW, work)
+    start, why = shoot(busway, mode, index, None, START_VIEWS.get(name, (26.0, 24.0)), work)
     if start is None:
         sys.exit("%s level %d: %s" % (name, index + 1, why[0]))
     for attempt in range(TRIES):
