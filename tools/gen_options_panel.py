@@ -65,7 +65,9 @@ def camera_slider(y):
             rect((-170, y), (180, 20)),
             {"type": "Image", "colour": [0.15, 0.16, 0.2, 1]},
             {"type": "Slider", "min_value": 0.6, "max_value": 1.6, "value": 1.0,
-             "fill_rect": "camera_distance_fill", "handle_rect": "camera_distance_handle"},
+             "fill_rect": "camera_distance_fill", "handle_rect": "camera_distance_handle",
+             "on_value_changed": [{"target": "camera_distance", "component": "SettingSlider",
+                                   "method": "save"}]},
             {"type": "SettingSlider", "key": "camera_distance", "default_value": 1.0,
              "suffix": "x", "label": "camera_distance_value"}], "children": [
             {"id": "camera_distance_fill", "name": "Fill", "components": [

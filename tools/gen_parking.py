@@ -17,11 +17,5 @@ from offroad_gen import modes, parking_levels, props  # noqa: E402
 if __name__ == "__main__":
     scene.LIBRARY_PREFIX = "parking_"
     props.write_all()
-    entries = []
-    for number, build in enumerate(parking_levels.LEVELS, start=1):
-        lot, instruction = build()
-        scene.write_json("prefabs/levels/parking/level_%d.json" % number, lot.prefab(instruction))
-        scene.write_json("routes/parking_%d.json" % number, lot.route())
-        entries.append(("prefabs/levels/parking/level_%d.json" % number, instruction))
-    modes.set_levels("parking", entries)
+    modes.write_levels("parking", parking_levels.LEVELS)
     scene.write_library()

@@ -16,11 +16,5 @@ from offroad_gen import modes, stunt_levels  # noqa: E402
 
 if __name__ == "__main__":
     scene.LIBRARY_PREFIX = "stunt_"
-    entries = []
-    for number, build in enumerate(stunt_levels.LEVELS, start=1):
-        course, instruction = build()
-        scene.write_json("prefabs/levels/stunt/level_%d.json" % number, course.prefab(instruction))
-        scene.write_json("routes/stunt_%d.json" % number, course.route())
-        entries.append(("prefabs/levels/stunt/level_%d.json" % number, instruction))
-    modes.set_levels("stunt", entries)
+    modes.write_levels("stunt", stunt_levels.LEVELS)
     scene.write_library()

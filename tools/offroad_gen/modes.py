@@ -3,7 +3,7 @@ leaving the other modes as they are."""
 import json
 import os
 
-from city_gen import paths
+from city_gen import paths, scene
 
 
 def set_levels(mode_name, entries, time_budgets=()):
@@ -21,3 +21,16 @@ def set_levels(mode_name, entries, time_budgets=()):
     if out != text:
         with open(path, "w") as f:
             f.write(out)
+
+
+def write_levels(mode_name, levels):
+    """Writes each level's prefab and autopilot route and the mode's level list. levels:
+    builders in level order, each giving (layout with prefab() and route(), instruction)."""
+    entries = []
+    for number, build in enumerate(levels, start=1):
+        layout, instruction = build()
+        prefab = "prefabs/levels/%s/level_%d.json" % (mode_name, number)
+        scene.write_json(prefab, layout.prefab(instruction))
+        scene.write_json("routes/%s_%d.json" % (mode_name, number), layout.route())
+        entries.append((prefab, instruction))
+    set_levels(mode_name, entries)

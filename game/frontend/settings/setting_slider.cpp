@@ -13,16 +13,12 @@ void SettingSlider::on_enable() {
   if (!slider) return;
   slider->set_value_without_notify(
       static_cast<float>(engine::settings().get_number(key, default_value)));
-  shown_ = slider->value();
-  refresh(shown_);
+  refresh(slider->value());
 }
 
-void SettingSlider::update() {
-  const auto* slider = game_object()->get_component<engine::Slider>();
-  if (!slider || slider->value() == shown_) return;
-  shown_ = slider->value();
-  engine::settings().set_number(key, shown_);
-  refresh(shown_);
+void SettingSlider::save(float value) {
+  engine::settings().set_number(key, value);
+  refresh(value);
 }
 
 void SettingSlider::refresh(float value) const {
@@ -38,4 +34,5 @@ REGISTER_COMPONENT(SettingSlider, "SettingSlider") {
       .field("default_value", &SettingSlider::default_value)
       .field("suffix", &SettingSlider::suffix)
       .field("label", &SettingSlider::label);
+  t.method("save", &SettingSlider::save);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Ties the slider on its object to one number setting: the slider starts at
-// the saved value (default_value when none is saved) and every move saves it.
-// The label, when set, shows the value with one decimal and the suffix.
+// the saved value (default_value when none is saved) and the slider's
+// on_value_changed, bound to save(), keeps it. The label, when set, shows the
+// value with one decimal and the suffix.
 #include <string>
 
 #include "engine/core/component.h"
@@ -19,9 +20,8 @@ class SettingSlider : public engine::Component {
   engine::Ref<engine::Text> label;
 
   void on_enable() override;
-  void update() override;
+  void save(float value);
 
  private:
   void refresh(float value) const;
-  float shown_ = 0.0f;
 };
