@@ -194,8 +194,8 @@ void HouseAdService::build_views() {
   video_.reset(&video);
 }
 
-void set_house_ad_hooks(HouseAdHooks installed) {
-  hooks() = std::move(installed);
+HouseAdHooks set_house_ad_hooks(HouseAdHooks installed) {
+  return std::exchange(hooks(), std::move(installed));
 }
 
 bool HouseAdService::ads_on() const {
@@ -240,10 +240,14 @@ void HouseAdService::LoadRewardedVideo() {
 
 const std::string& HouseAdService::next_promotion() {
   static const std::string none;
-  if (promotions.empty()) return none;
-  const std::string& headline = promotions[next_promotion_ % promotions.size()];
-  ++next_promotion_;
-  return headline;
+  const std::string topic = hooks().topic ? hooks().topic() : std::string();
+  std::vector<const Promotion*> about;
+  for (const Promotion& p : promotions)
+    if (p.topic == topic) about.push_back(&p);
+  if (about.empty())
+    for (const Promotion& p : promotions) about.push_back(&p);
+  if (about.empty()) return none;
+  return about[next_promotion_++ % about.size()]->headline;
 }
 
 void HouseAdService::show_banner(Banner& banner, BannerPosition position) {

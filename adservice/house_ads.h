@@ -20,12 +20,17 @@
 // kind that is not ready does nothing; a full-screen ad is loaded again when
 // it closes. A full-screen ad holds the game while it is up; the service's own
 // reports (an ad shown, a reward earned) go to the game's analytics sink.
+//
+// Each promotion has a topic. The game says what the player is playing now (its
+// `topic` hook); the ads then show that topic's promotions in turn, or every
+// promotion in turn when none has it.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "adservice/MediationHandler.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/field_codec.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -40,13 +45,22 @@ namespace adservice {
 inline constexpr const char* kPromotionsSetting = "promotions";
 
 // What the service asks of the game that uses it; the game installs them.
-// Left empty: ads are on, nothing is held and nothing is reported.
+// Left empty: ads are on, nothing is held, nothing is reported and every promotion is shown.
 struct HouseAdHooks {
   std::function<bool()> ads_on;
   std::function<void(bool held)> hold_game;  // a full-screen ad comes up (true) or goes (false)
   std::function<void(const std::string& event)> report;
+  std::function<std::string()> topic;  // what the player is playing now
 };
-void set_house_ad_hooks(HouseAdHooks hooks);
+// Installs the hooks; returns the ones they replace.
+HouseAdHooks set_house_ad_hooks(HouseAdHooks hooks);
+
+// A headline and what it is about (in scene data {"topic": "snow", "headline": "..."}).
+struct Promotion {
+  std::string topic;
+  std::string headline;
+  bool operator==(const Promotion&) const = default;
+};
 
 class HouseAdService : public MediationHandler {
  public:
@@ -59,13 +73,18 @@ class HouseAdService : public MediationHandler {
   float video_seconds = 5.0f;  // real time, so a slowed world does not stretch it
   float rewarded_seconds = 5.0f;
   float interstitial_delay = 2.5f;  // real seconds between the call and the ad
-  // Headlines, shown in turn.
-  std::vector<std::string> promotions = {
-      "City mode: serve every stop before the clock runs out",
-      "Snow mode: keep the bus on the icy mountain roads",
-      "Desert mode: long highways, mind the fuel",
-      "Parking mode: reverse into the tightest bays",
-      "Stunt mode: ramps and bridges high over the water",
+  // The campaign's headlines by topic (the game's modes).
+  std::vector<Promotion> promotions = {
+      {"city", "City mode: serve every stop before the clock runs out"},
+      {"city", "City mode: mind the traffic at the junctions"},
+      {"snow", "Snow mode: keep the bus on the icy mountain roads"},
+      {"snow", "Snow mode: brake early, the ice barely grips"},
+      {"desert", "Desert mode: long highways, mind the fuel"},
+      {"desert", "Desert mode: keep off the soft sand at the dune edges"},
+      {"parking", "Parking mode: reverse into the tightest bays"},
+      {"parking", "Parking mode: one touch of a cone ends the run"},
+      {"stunt", "Stunt mode: ramps and bridges high over the water"},
+      {"stunt", "Stunt mode: fly through every ring on the course"},
   };
 
   bool IsRewardedAdReady() override;
@@ -147,3 +166,15 @@ class HouseAdService : public MediationHandler {
 };
 
 }  // namespace adservice
+
+template <>
+struct engine::FieldCodec<adservice::Promotion> {
+  static std::string type_name() { return "promotion"; }
+  template <class Json = nlohmann::json>
+  static void load(adservice::Promotion& v, const std::type_identity_t<Json>& j, LoadContext& ctx) {
+    if (!j.is_object() || !j.contains("headline"))
+      LoadContext::fail("expected {\"topic\": ..., \"headline\": ...}, found " + json_kind(j));
+    FieldCodec<std::string>::load(v.headline, j["headline"], ctx);
+    if (j.contains("topic")) FieldCodec<std::string>::load(v.topic, j["topic"], ctx);
+  }
+};

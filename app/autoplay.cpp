@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,8 +26,10 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kLevelLimit = 600.0f;  // simulated seconds before a level counts as lost
 constexpr int kResultFrames = 30;      // frames after the result, for the panel's reward
-constexpr int kModeCount = 5;
 constexpr int kReportFrames = 600;
+// The demo's tour: a short level of each mode (city, snow, desert, parking, stunt), as
+// the level screen numbers them; each takes the autopilot 19 to 35 simulated seconds.
+constexpr std::array<int, 5> kDemoLevels = {2, 1, 1, 1, 1};
 
 std::string mode_name(int mode) {
   std::ifstream in(engine::content_dir() / "modes.json");
@@ -158,16 +161,15 @@ std::string describe(int mode, int level_number, const LevelResult& r) {
 }
 
 int run_demo_tour(engine::Window* window, int max_frames) {
-  int played = 0, won = 0;
-  for (int mode = 0; mode < kModeCount; ++mode) {
-    if (!std::ifstream(engine::content_dir() / route_file(mode, 1))) continue;
-    const LevelResult r = autoplay_level(mode, 1, window, max_frames);
-    std::cerr << "busway: demo: " << describe(mode, 1, r) << "\n";
-    ++played;
+  int won = 0;
+  for (int mode = 0; mode < static_cast<int>(kDemoLevels.size()); ++mode) {
+    const int level = kDemoLevels[static_cast<size_t>(mode)];
+    const LevelResult r = autoplay_level(mode, level, window, max_frames);
+    std::cerr << "busway: demo: " << describe(mode, level, r) << "\n";
     won += r.won ? 1 : 0;
   }
-  std::cerr << "busway: demo won " << won << " of " << played << " levels\n";
-  return played > 0 && won == played ? 0 : 1;
+  std::cerr << "busway: demo won " << won << " of " << kDemoLevels.size() << " levels\n";
+  return won == static_cast<int>(kDemoLevels.size()) ? 0 : 1;
 }
 
 }  // namespace busway

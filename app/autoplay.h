@@ -1,7 +1,7 @@
 #pragma once
 // Plays levels with the autopilot, as the menu would start them: one level on
-// request (busway --autoplay MODE LEVEL) or the headless demo's tour of the
-// first level of every mode that has a route.
+// request (busway --autoplay MODE LEVEL) or the headless demo's tour of one
+// short level of every mode.
 #include <string>
 
 namespace engine {
@@ -30,7 +30,8 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window, i
 // One line per level: what the CI log shows.
 std::string describe(int mode, int level_number, const LevelResult& r);
 
-// The demo: the first level of every mode that has a route; 0 when all are won.
+// The demo: one short level of each of the five modes in turn, each level's result,
+// time left, coins and reward on the log; 0 when all are won (a missing route loses).
 int run_demo_tour(engine::Window* window, int max_frames = -1);
 
 }  // namespace busway

@@ -224,6 +224,20 @@ void print_figure(const std::string& name, double value) {
   std::cout << name << " " << std::fixed << std::setprecision(3) << value << "\n";
 }
 
+// Each mode's levels together: their simulated seconds over their CPU seconds.
+std::vector<double> mode_speeds(const std::vector<LevelSpeed>& speeds) {
+  std::vector<double> sim, cpu;
+  for (const LevelSpeed& s : speeds) {
+    const size_t mode = static_cast<size_t>(s.mode);
+    if (sim.size() <= mode) sim.resize(mode + 1), cpu.resize(mode + 1);
+    sim[mode] += s.sim_seconds;
+    cpu[mode] += s.cpu_seconds;
+  }
+  std::vector<double> out;
+  for (size_t m = 0; m < sim.size(); ++m) out.push_back(cpu[m] > 0 ? sim[m] / cpu[m] : 0);
+  return out;
+}
+
 }  // namespace
 
 int run_benchmark(const Options& options) {
@@ -262,6 +276,9 @@ int run_benchmark(const Options& options) {
   print_figure("level_frame_ms", r.level_ms);
   print_figure("frame_ratio", r.frame_ratio);
   print_figure("sim_speed_min", slowest);
+  const std::vector<double> per_mode = mode_speeds(speeds);
+  for (size_t m = 0; m < per_mode.size(); ++m)
+    print_figure("sim_speed_mode_" + std::to_string(m), per_mode[m]);
   print_figure("levels_timed", static_cast<double>(speeds.size()));
   print_figure("menu_to_level_ms", r.menu_to_level_ms);
   print_figure("rss_over_reference_mb", r.rss_over_reference_mb);

@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDefaultTolerance = 0.0001;
+constexpr double kPlaceLift = 0.6;
 
 // A line that did not hold; the message says what was found instead.
 struct Mismatch {
@@ -168,6 +169,7 @@ constexpr CommandShape kCommands[] = {
     {"set", "pppv*"},
     {"expect-field", "pppv|n"},
     {"move", "pnnn|n"},
+    {"place", "pnn|nn"},
     {"pref", "pw"},
     {"expect-pref", "pw"},
     {"expect-text", "p*"},
@@ -216,7 +218,9 @@ void check_command(const std::vector<std::string>& w) {
   if (given < optional_from || (!open_ended && given > most)) {
     const std::string wanted = optional_from == most || open_ended
                                    ? std::to_string(optional_from)
-                                   : std::to_string(optional_from) + " or " + std::to_string(most);
+                                   : std::to_string(optional_from) +
+                                         (most - optional_from == 1 ? " or " : " to ") +
+                                         std::to_string(most);
     throw Mismatch{"'" + w[0] + "' needs " + wanted + (open_ended ? " or more" : "") +
                    (most == 1 && !open_ended ? " argument" : " arguments") + ", not " +
                    std::to_string(given)};
@@ -272,6 +276,8 @@ class Runner {
     } else if (cmd == "move") {
       probes::move(object_at(w[1]), {number(w[2]), number(w[3]), number(w[4])},
                    w.size() > 5 ? number(w[5]) : 0.0, w.size() > 5);
+    } else if (cmd == "place") {
+      place(w);
     } else if (cmd == "pref") {
       engine::store().set_int(w[1], whole(w[2]));
     } else if (cmd == "expect-pref") {
@@ -305,6 +311,17 @@ class Runner {
   }
 
  private:
+  // place NAME X Z [YAW [LIFT]]: on the ground under (x, z), LIFT metres up (default 0.6,
+  // where a bus's start marker holds it).
+  static void place(const std::vector<std::string>& w) {
+    engine::GameObject& object = object_at(w[1]);
+    const double x = number(w[2]), z = number(w[3]);
+    const std::optional<double> ground = probes::ground_under(object, x, z);
+    if (!ground) throw Mismatch{"no ground under (" + w[2] + ", " + w[3] + ")"};
+    const double lift = w.size() > 5 ? number(w[5]) : kPlaceLift;
+    probes::move(object, {x, *ground + lift, z}, w.size() > 4 ? number(w[4]) : 0.0, w.size() > 4);
+  }
+
   void expect_log(const std::string& wanted) {
     const auto& lines = engine::logged_lines();
     for (size_t i = log_seen_; i < lines.size(); ++i) {

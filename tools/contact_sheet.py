@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Takes a screenshot of every level of a mode at its start and halfway along its route
-(offscreen, through QA scripts that open the level from the menu and move the bus), and
-tiles them into one picture per mode: OUT/<mode>.png, levels in reading order, each as a
-start and a halfway picture side by side.
+"""Takes a screenshot of every level of a mode at its start, halfway and three quarters of
+the way along its route (offscreen, through QA scripts that open the level from the menu
+and stand the bus on the ground there), and tiles them into one picture per mode:
+OUT/<mode>.png, two levels a row in reading order, each as its three pictures side by side.
+The start is seen from high above and behind the bus, so the level's layout shows; the
+others from a raised chase view (the country levels all set off along a straight, so their
+later pictures tell them apart).
 
   python3 tools/contact_sheet.py BUSWAY OUT [MODE...]   (modes by name; default all)
 
@@ -23,7 +26,16 @@ from city_gen import pngout  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MENU_SCENE, FIRST_GAMEPLAY_SCENE = 1, 2
-TILE_W, TILE_H, COLUMNS = 320, 180, 4
+TILE_W, TILE_H, COLUMNS = 320, 180, 6
+ALONG = (0.5, 0.75)  # the shares of the route where the later pictures are taken
+# The chase camera's height and distance (metres) for each shot: the start from high enough
+# to see the mode's layout (a street grid, a lot, a course; in the snow's fog, lower), and
+# below the minimap's own pins, which float some 85 m over the bus.
+START_VIEWS = {"city": (70.0, 40.0), "snow": (45.0, 30.0), "desert": (70.0, 40.0),
+               "parking": (26.0, 24.0), "stunt": (40.0, 30.0)}
+CHASE_VIEW = (8.0, 15.0)
+NEXT_TRY, TRIES = 6.0, 6  # metres on along the route, either way, where a spot will not do
+STOP_CLEARANCE = 16.0  # metres from a stop or fuel point, whose fade would hide the picture
 
 
 def read_png(path):
@@ -71,53 +83,93 @@ def shrink(rows, w, h):
     return [[rows[int(y * sy)][int(x * sx)] for x in range(w)] for y in range(h)]
 
 
-def halfway(route):
-    """The point halfway along all the route's legs and the heading there (yaw, degrees)."""
+def along(route, share, further=0.0):
+    """The point `share` of the way along all the route's legs plus `further` metres, and
+    the heading there (yaw, degrees)."""
     points = [p for leg in route["legs"] for p in leg["points"]]
     pairs = list(zip(points, points[1:]))
     total = sum(math.dist(a, b) for a, b in pairs)
+    wanted = min(max(total * share + further, 0.0), total)
     gone = 0.0
     for a, b in pairs:
         step = math.dist(a, b)
-        if step and gone + step >= total / 2:
-            t = (total / 2 - gone) / step
+        if step and gone + step >= wanted:
+            t = (wanted - gone) / step
             x, z = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
             return x, z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
         gone += step
     return points[-1][0], points[-1][1], 0.0
 
 
-def script(mode, index, pose):
+def stands(route):
+    """Where the bus may stand still on the route: the places it slows for (stops, fuel
+    points, corners) and its legs' standing ends."""
+    places = [p for leg in route["legs"] for p in leg.get("slow_near", [])]
+    return places + [leg["points"][-1] for leg in route["legs"]
+                     if leg.get("then", "drive_on") != "drive_on"]
+
+
+def poses_near(route, share):
+    """The point `share` of the way along the route, then points either side of it: first
+    those clear of where the bus stands still, then the rest."""
+    offsets = [0.0] + [sign * k * NEXT_TRY for k in range(1, TRIES) for sign in (1, -1)]
+    poses = [along(route, share, d) for d in offsets]
+    places = stands(route)
+    clear = [p for p in poses if all(math.dist(p[:2], q) >= STOP_CLEARANCE for q in places)]
+    return clear + [p for p in poses if p not in clear]
+
+
+def script(mode, index, pose, view):
     lines = ["scene %d" % MENU_SCENE, "call ModeScreen mode_selection mode_index %d" % mode,
              "call LevelScreen level_manager load_level %d" % index,
              "scene %d" % (FIRST_GAMEPLAY_SCENE + mode), "seconds 1"]
     if pose:
-        lines.append("move bus1 %.2f 0.6 %.2f %.1f" % pose)
-    lines.append("seconds 2")
+        lines.append("place bus1 %.2f %.2f %.1f" % pose)
+    lines += ["set DriveCamera CarCamera height %.1f" % view[0],
+              "set DriveCamera CarCamera distance %.1f" % view[1], "seconds 2"]
     return "\n".join(lines) + "\n"
 
 
-def shoot(busway, mode, index, pose, out, work):
-    qa = os.path.join(work, "shot.qa")
+def shoot(busway, mode, index, pose, view, work):
+    """The shot as a tile, or None when the game could not take it (no ground there)."""
+    qa, out = os.path.join(work, "shot.qa"), os.path.join(work, "shot.png")
     with open(qa, "w") as f:
-        f.write(script(mode, index, pose))
+        f.write(script(mode, index, pose, view))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
-    subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1",
-                    "--resolution", "%dx%d" % (2 * TILE_W, 2 * TILE_H), "--data-dir",
-                    os.path.join(work, "data"), "--fresh-data"], check=True, env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return shrink(read_png(out), TILE_W, TILE_H)
+    run = subprocess.run([busway, "--script", qa, "--screenshot", out, "--frames", "1",
+                          "--resolution", "%dx%d" % (2 * TILE_W, 2 * TILE_H), "--data-dir",
+                          os.path.join(work, "data"), "--fresh-data"], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        return None, run.stderr.strip().splitlines()[-1:] or ["exit %d" % run.returncode]
+    return shrink(read_png(out), TILE_W, TILE_H), None
+
+
+def level_tiles(busway, mode, name, index, work):
+    """The level's start shot and its later shots (each a little either side where its spot
+    is at a stop or over a gap)."""
+    with open(os.path.join(CONTENT, "routes", "%s_%d.json" % (name, index + 1))) as f:
+        route = json.load(f)
+    start, why = shoot(busway, mode, index, None, START_VIEWS.get(name, (26.0, 24.0)), work)
+    if start is None:
+        sys.exit("%s level %d: %s" % (name, index + 1, why[0]))
+    return [start] + [shot_along(busway, mode, name, index, route, share, work) for share in ALONG]
+
+
+def shot_along(busway, mode, name, index, route, share, work):
+    for pose in poses_near(route, share)[:TRIES]:
+        tile, why = shoot(busway, mode, index, pose, CHASE_VIEW, work)
+        if tile is not None:
+            return tile
+    sys.exit("%s level %d: no shot %d%% along: %s" % (name, index + 1, share * 100, why[0]))
 
 
 def sheet(busway, mode, name, count, out_dir):
     tiles = []
     with tempfile.TemporaryDirectory() as work:
         for index in range(count):
-            with open(os.path.join(CONTENT, "routes", "%s_%d.json" % (name, index + 1))) as f:
-                route = json.load(f)
-            for pose in (None, halfway(route)):
-                tiles.append(shoot(busway, mode, index, pose, os.path.join(work, "shot.png"), work))
+            tiles += level_tiles(busway, mode, name, index, work)
     rows_of_tiles = math.ceil(len(tiles) / COLUMNS)
     width, height = COLUMNS * TILE_W, rows_of_tiles * TILE_H
 

@@ -1,6 +1,9 @@
 // The rules of this game that its packages follow, installed before any scene runs:
 // which presses click, how the chase camera fits the driven bus, which bus the
-// minimap follows, and what the ad service holds and reports.
+// minimap follows, and what the ad service holds, reports and promotes.
+#include <iterator>
+#include <string>
+
 #include "adservice/MediationHandler.h"
 #include "adservice/house_ads.h"
 #include "engine/core/ref.h"
@@ -17,6 +20,15 @@ namespace {
 
 // Parking mode plays no button clicks.
 constexpr int kParkingMode = 3;
+
+// The topics of the house promotions, in the order of the modes.
+constexpr const char* kModeTopics[] = {"city", "snow", "desert", "parking", "stunt"};
+
+// The ads promote the mode being played (ads show only in the gameplay scenes).
+std::string mode_topic() {
+  const int mode = mode_selection::selected_mode();
+  return mode >= 0 && mode < static_cast<int>(std::size(kModeTopics)) ? kModeTopics[mode] : "";
+}
 
 // The chase distance and height are the driven bus's own settings.
 void fit_camera_to_bus(vehicle::CarCamera& camera) {
@@ -36,6 +48,7 @@ void install_package_hooks() {
       .ads_on = [] { return Constantss::adsRemoteConfigStatus == "1"; },
       .hold_game = [](bool held) { Constantss::isAdPlaying = Constantss::isGamePaused = held; },
       .report = Constant::LogDesignEvent,
+      .topic = mode_topic,
   });
 }
 

@@ -30,9 +30,11 @@ int mode_selection::opening_value(int mode) {
   return kLockThresholds[mode - 1] + 1;
 }
 
+// The screen a mode was picked on is the selection, even when it never showed.
 void mode_selection::mode_index(int index_) {
   CustomAnalytics::logDesignEvent("mode_selected" + std::to_string(index_));
   mode_number = index_;
+  instance = std::static_pointer_cast<mode_selection>(shared_from_this());
 }
 
 int mode_selection::selected_mode() {

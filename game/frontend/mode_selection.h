@@ -13,7 +13,8 @@ class mode_selection : public engine::Component {
   // Lock marks over the city, snow, desert and parking buttons; stunt has none.
   std::vector<engine::Ref<engine::GameObject>> locks;
 
-  // The screen activated last; kept after its scene is gone, so the gameplay scene reads the mode.
+  // The screen activated or picked on last; kept after its scene is gone, so the gameplay
+  // scene reads the mode.
   static std::shared_ptr<mode_selection> instance;
 
   void mode_index(int index_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -77,13 +78,48 @@ TEST_F(HouseAdsTest, BannersTakeEachOfTheSevenPositions) {
 }
 
 TEST_F(HouseAdsTest, BannersPromoteTheModesInTurn) {
-  ads_->promotions = {"Snow mode", "Stunt mode"};
+  ads_->promotions = {{"snow", "Snow mode"}, {"stunt", "Stunt mode"}};
   std::vector<std::string> seen;
   for (int i = 0; i < 3; ++i) {
     ads_->ShowSmallBanner(BannerPosition::Top);
     seen.push_back(headline(ads_->small_banner()));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Snow mode", "Stunt mode", "Snow mode"}));
+}
+
+// What the game says the player is playing picks the headlines of banners and
+// full-screen ads alike; a topic no promotion has leaves every one in turn.
+TEST_F(HouseAdsTest, AdsPromoteWhatThePlayerIsPlaying) {
+  const std::vector<Promotion> promotions = {
+      {"city", "Streets"}, {"snow", "Ice"}, {"snow", "Fog"}, {"stunt", "Rings"}};
+  struct Case {
+    std::string topic;
+    std::vector<std::string> banners;
+    std::string interstitial;  // the next headline in turn
+  };
+  const std::vector<Case> cases = {
+      {"snow", {"Ice", "Fog", "Ice"}, "Fog"},
+      {"stunt", {"Rings", "Rings", "Rings"}, "Rings"},
+      {"desert", {"Streets", "Ice", "Fog"}, "Rings"},
+  };
+  for (const Case& c : cases) {
+    HouseAdHooks playing;
+    playing.topic = [&] { return c.topic; };
+    const HouseAdHooks game = set_house_ad_hooks(std::move(playing));
+    SetUp();
+    ads_->promotions = promotions;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < c.banners.size(); ++i) {
+      ads_->ShowSmallBanner(BannerPosition::Top);
+      seen.push_back(headline(ads_->small_banner()));
+    }
+    ads_->ShowInterstitial();
+    frames(200);
+    set_house_ad_hooks(game);
+    EXPECT_EQ(seen, c.banners) << c.topic;
+    ASSERT_EQ(ads_->full_screen(), HouseAdService::FullScreen::interstitial) << c.topic;
+    EXPECT_EQ(headline(ads_->interstitial_panel()), c.interstitial) << c.topic;
+  }
 }
 
 TEST_F(HouseAdsTest, NothingIsShownWhatIsNotReady) {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/game_object.h"
+#include "engine/frame/engine.h"
+#include "engine/physics/box_collider.h"
 #include "engine/store/store.h"
 
 namespace {
@@ -45,6 +48,7 @@ TEST(QaScript, LinesThatDoNotFitTheirCommandAreReportedAndNothingRuns) {
       {"expect-fill Gauge 0x1", "bad.qa:1: expect-fill Gauge 0x1: '0x1' is not a number"},
       {"expect-active Panel yes", "bad.qa:1: expect-active Panel yes: 'yes' is not true or false"},
       {"drive 1 2", "bad.qa:1: drive 1 2: 'drive' needs 3 arguments, not 2"},
+      {"place bus1 0", "bad.qa:1: place bus1 0: 'place' needs 3 to 5 arguments, not 2"},
       {"call Bus Game_Manager",
        "bad.qa:1: call Bus Game_Manager: 'call' needs 3 or more "
        "arguments, not 2"},
@@ -77,6 +81,48 @@ TEST(QaScript, ArgumentsAtTheEndsOfTheirRangesFit) {
       "expect-text Label\n";
   const busway::ScriptResult result = busway::check_qa_script_text(text, "ok.qa");
   EXPECT_TRUE(result.passed) << result.message;
+}
+
+// "place" stands an object on the surface under a point nearest its own height: a deck
+// in the sky over the sea, the road under an arch; the object's own collider is no ground.
+TEST(QaScript, PlaceStandsTheObjectOnTheGroundNearestItsHeight) {
+  engine::Engine::reset();
+  engine::Scene& scene = engine::Engine::get().scene();
+  auto block = [&](const char* name, glm::vec3 centre, glm::vec3 size) {
+    engine::GameObject& o = scene.create_object(name);
+    o.transform().set_position(centre);
+    o.add_component<engine::BoxCollider>().size = size;
+  };
+  block("Land", {0, -1, 0}, {200, 2, 200});  // top at 0
+  block("Deck", {0, 29, 50}, {10, 2, 40});   // top at 30, over the land
+  block("Arch", {0, 9, -50}, {10, 2, 4});    // 8 to 10 m over the land
+  engine::GameObject& bus = scene.create_object("bus1");
+  bus.add_component<engine::BoxCollider>().size = {3, 3, 12};
+  struct Case {
+    glm::vec3 from;
+    const char* line;
+    glm::vec3 to;
+  };
+  const Case cases[] = {
+      {{0, 30.6f, 40}, "place bus1 2 60", {2, 30.6f, 60}},
+      {{0, 0.6f, 40}, "place bus1 2 60", {2, 0.6f, 60}},
+      {{0, 0.6f, 0}, "place bus1 0 -50 90", {0, 0.6f, -50}},
+      {{0, 9.0f, -40}, "place bus1 0 -50 0 0", {0, 10.0f, -50}},
+      {{0, 30.6f, 50}, "place bus1 0 50", {0, 30.6f, 50}},  // standing there already
+  };
+  for (const Case& c : cases) {
+    bus.transform().set_position(c.from);
+    const busway::ScriptResult result = busway::run_qa_script_text(c.line, "place.qa");
+    ASSERT_TRUE(result.passed) << c.line << ": " << result.message;
+    const glm::vec3 at = bus.transform().position();
+    EXPECT_NEAR(at.x, c.to.x, 1e-3) << c.line;
+    EXPECT_NEAR(at.y, c.to.y, 1e-3) << c.line;
+    EXPECT_NEAR(at.z, c.to.z, 1e-3) << c.line;
+  }
+  const busway::ScriptResult off = busway::run_qa_script_text("place bus1 500 0", "place.qa");
+  EXPECT_FALSE(off.passed);
+  EXPECT_EQ(off.message, "place.qa:1: place bus1 500 0: no ground under (500, 0)");
+  engine::Engine::reset();
 }
 
 TEST(QaScript, SomethingOtherThanAScriptFileFails) {

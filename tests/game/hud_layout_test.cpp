@@ -1,7 +1,8 @@
 // The driving HUD of every mode on the screens players have: a 4:3 monitor,
 // 720p and 1080p, and an ultra-wide. Each widget (a gauge, a label, the
 // minimap, a driving button) must sit on the screen clear of every other, and
-// a house banner must never cover one of the driving buttons.
+// a house banner must never cover one of the driving buttons. The round minimap
+// must be one picture from one camera in every level of every mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/frame/engine.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings.h"
 #include "engine/ui/canvas.h"
@@ -124,6 +126,28 @@ TEST_P(HudLayout, AHouseBannerNeverCoversADrivingButton) {
   ASSERT_FALSE(controls.empty());
   for (const engine::Rect& banner : banners)
     for (const engine::Rect& control : controls) EXPECT_FALSE(banner.overlaps(control));
+}
+
+// The minimap picture is drawn by the scene's map camera, whose round mask (plates just
+// under it) clears the picture's corners. A second camera drawing into the same picture
+// (a level bringing its own) sees the first one's mask off-centre: a crescent of the
+// world inside the ring. Every level of the mode is in its scene, active or not.
+TEST(MinimapPicture, OneCameraDrawsItInEveryLevelOfEveryMode) {
+  static const char* modes[] = {"city", "snow", "desert", "parking", "stunt"};
+  for (int mode = 0; mode < 5; ++mode) {
+    engine::Engine::reset();
+    engine::SceneManager::get().load_build_list("build.json");
+    ASSERT_TRUE(start_level(mode, 0)) << modes[mode];
+    std::vector<std::string> drawing;
+    for (engine::Camera* camera : engine::Engine::get().scene().find_components<engine::Camera>(
+             /*include_inactive=*/true))
+      if (camera->target_texture == "minimap") drawing.push_back(camera->game_object()->name);
+    ASSERT_EQ(drawing.size(), 1u) << modes[mode] << ": " << testing::PrintToString(drawing);
+    engine::GameObject* map_camera = engine::Engine::get().scene().find(drawing.front());
+    ASSERT_TRUE(map_camera) << modes[mode];
+    EXPECT_TRUE(map_camera->transform().find("Mask")) << modes[mode] << ": no round mask";
+  }
+  engine::Engine::reset();
 }
 
 std::vector<Case> cases() {

@@ -445,30 +445,6 @@ class City:
             (coins.along([(-20.0, 77.0), (0.0, 77.0)], every=20) + coins.along([(50.0, 77.0)]), 20),
             (coins.along([(57.0, 50.0)]) + coins.along([(57.0, -20.0), (57.0, -50.0)]), 30)]))
 
-    def map_camera(self, centre=(0.0, -20.0), size=118.0):
-        """The minimap: a camera looking straight down on the route, drawing into the
-        "minimap" picture that the HUD shows. A ring of one-sided plates just under it
-        (invisible from below) clears the picture's corners, so the map shows round."""
-        cam_y = 90.0
-        plates = []
-        n, inner = 32, size * 0.985
-        depth = inner * 0.5
-        width = 2 * (inner + depth) * math.tan(math.pi / n) + 1.0
-        for i in range(n):
-            a = 2 * math.pi * i / n
-            r = inner + depth / 2
-            plates.append(shape("Edge%d" % i, (r * math.sin(a), 0, r * math.cos(a)),
-                                {"shape": "plane", "size": [width, depth]},
-                                mat((0, 0, 0, 0)), rotation=(0, math.degrees(a), 0)))
-        return obj("MapCamera", (centre[0], cam_y, centre[1]), (90, 0, 0), components=[
-            {"type": "Camera", "orthographic": True, "orthographic_size": size, "near": 1,
-             "far": 200, "depth": -10, "clear_flags": "solid_color",
-             "background": [0.45, 0.62, 0.35, 1], "target_texture": "minimap",
-             "target_width": 256, "target_height": 256}], children=[
-            # In the camera's frame the picture lies in local XY; the mask's own XZ is that plane.
-            obj("Mask", (0, 0, 2.0), (-90, 0, 0), children=plates),
-        ])
-
     def build(self):
         blocks = self.blocks()
         self.route()

@@ -1,6 +1,7 @@
 """What a parking lot and a stunt course share: object naming, the start marker,
-coins, the minimap camera and the autopilot's route legs (format: app/autopilot.h)."""
-from city_gen import coins, level1
+coins and the autopilot's route legs (format: app/autopilot.h). The minimap camera is the
+gameplay scene's own, which follows the bus: a level brings none."""
+from city_gen import coins
 from city_gen.scene import obj
 from . import paths2d as p2
 
@@ -39,12 +40,11 @@ class Layout:
                               checkpoints=[]))
 
     # ---- output --------------------------------------------------------------------------
-    def level_prefab(self, root_name, comment, centre, size):
+    def level_prefab(self, root_name, comment):
         at, yaw, height = self.start
         marker = obj("StartMarker", (at[0], height, at[1]), (0, yaw, 0), id="start")
-        cam = level1.City().map_camera(centre=centre, size=size)
         return {"id": "root", "name": root_name, "comment": comment,
-                "children": [marker] + self.objects + [cam]}
+                "children": [marker] + self.objects}
 
     def route(self, mode, comment, cruise_kmh, slow_kmh):
         legs = []

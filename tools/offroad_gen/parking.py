@@ -19,6 +19,9 @@ from .props import OFFROAD
 NOSE, TAIL = 6.3, 5.7
 BAY_LENGTH = 14.0
 OVERSHOOT = 5.0
+# Behind the start, where the chase camera sits (pulled out to its farthest view), no tree
+# stands: a hedge keeps the row there instead.
+CAMERA_BACK, CAMERA_SIDE = 26.0, 6.0
 PAINT_Y = 0.015
 LOT_GREYS = [(1.0, 1.0, 1.0), (1.0, 0.97, 0.93), (0.95, 1.0, 0.97), (1.0, 0.95, 1.0)]
 ACCENTS = [(0.1, 0.55, 1.0), (1.0, 0.55, 0.1), (0.2, 0.8, 0.35), (0.9, 0.25, 0.55),
@@ -47,7 +50,12 @@ class Lot(Layout):
                                 ("EdgeE", (cx + w / 2 - 0.3, PAINT_Y, cz), (0.25, 0.01, d - 0.6)),
                                 ("EdgeW", (cx - w / 2 + 0.3, PAINT_Y, cz), (0.25, 0.01, d - 0.6))):
             self.add(box(name, pos, size, edge))
-        self.surroundings()
+
+    def behind_start(self, x, z):
+        (at, yaw, _) = self.start
+        f, r = p2.heading(yaw), p2.right_of(yaw)
+        dx, dz = x - at[0], z - at[1]
+        return -CAMERA_BACK < dx * f[0] + dz * f[1] < 0 and abs(dx * r[0] + dz * r[1]) < CAMERA_SIDE
 
     def surroundings(self):
         """Bollards along the lot's edge, lamps at its corners, hedges and trees beyond."""
@@ -71,7 +79,7 @@ class Lot(Layout):
                 t = (k + 0.5) / int(length // 9)
                 x = a[0] + (b[0] - a[0]) * t + out[0] * 4.5
                 z = a[1] + (b[1] - a[1]) * t + out[1] * 4.5
-                if k % 3 == 1:
+                if k % 3 == 1 and not self.behind_start(x, z):
                     kind = self.rng.choice(["tree_cone", "tree_round", "tree_pine"])
                     group.append(instance(env.ENV + kind + ".json", (x, 0, z),
                                           self.rng.uniform(0, 360), name=self.name("Tree")))
@@ -199,10 +207,10 @@ class Lot(Layout):
 
     # ---- output --------------------------------------------------------------------------
     def prefab(self, title):
+        self.surroundings()
         return self.level_prefab(
             "ParkingLevel%d" % self.number,
-            "Parking level %d, written by tools/gen_parking.py: %s" % (self.number, title),
-            self.centre, max(self.size) * 0.75)
+            "Parking level %d, written by tools/gen_parking.py: %s" % (self.number, title))
 
     def route(self):
         return super().route(3, "The autopilot's drive into parking level %d's bay (format: "

@@ -206,12 +206,9 @@ class Course(Layout):
 
     def prefab(self, title):
         self.objects[:0] = self.sea_and_sounds()
-        x0, z0, x1, z1 = self.extent
-        size = max(x1 - x0, z1 - z0) * 0.6 + 20
         return self.level_prefab(
             "StuntLevel%d" % self.number,
-            "Stunt level %d, written by tools/gen_stunt.py: %s" % (self.number, title),
-            ((x0 + x1) / 2, (z0 + z1) / 2), size)
+            "Stunt level %d, written by tools/gen_stunt.py: %s" % (self.number, title))
 
     def route(self):
         return super().route(4, "The autopilot's run over stunt course %d (format: app/autopilot.h), "

@@ -64,6 +64,14 @@ TEST_F(ModeScreen, StuntProgressOpensNoLockAndAModeButtonSetsTheModeAlone) {
   for (GameObject* lock : locks) EXPECT_TRUE(lock->active_self());
 }
 
+// A QA script picks the mode on the menu's mode screen before that screen ever shows.
+TEST_F(ModeScreen, AModePickedOnAScreenNotYetShownIsTheSelectedMode) {
+  GameObject& screen = inactive("ModeScreen");
+  auto& modes = screen.add_component<mode_selection>();
+  modes.mode_index(4);
+  EXPECT_EQ(mode_selection::selected_mode(), 4);
+}
+
 class LevelScreen : public FrontendTest {
  protected:
   struct LevelButton {
