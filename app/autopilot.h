@@ -20,7 +20,9 @@
 //   next leg, "stop" (brake to a standstill, then the next leg), "refuel"
 //   (stop there and wait until the fuel gauge reads full), or "wait" for
 //   `wait_s` seconds standing. The last leg always ends standing.
-// cruise_kmh and slow_kmh of a leg default to the route's.
+// cruise_kmh and slow_kmh of a leg default to the route's. Over hills a leg may
+// also give "heights", the road's height at each point, for tools that put the bus
+// down on the road; the pilot steers by (x, z) alone.
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <stdexcept>

@@ -72,19 +72,21 @@ def shrink(rows, w, h):
 
 
 def halfway(route):
-    """The point halfway along all the route's legs and the heading there (yaw, degrees)."""
-    points = [p for leg in route["legs"] for p in leg["points"]]
+    """The point halfway along all the route's legs, the road's height there (legs over
+    hills give "heights" per point) and the heading (yaw, degrees)."""
+    points = [(p, y) for leg in route["legs"]
+              for p, y in zip(leg["points"], leg.get("heights", [0.0] * len(leg["points"])))]
     pairs = list(zip(points, points[1:]))
-    total = sum(math.dist(a, b) for a, b in pairs)
+    total = sum(math.dist(a, b) for (a, _), (b, _) in pairs)
     gone = 0.0
-    for a, b in pairs:
+    for (a, ya), (b, yb) in pairs:
         step = math.dist(a, b)
         if step and gone + step >= total / 2:
             t = (total / 2 - gone) / step
             x, z = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
-            return x, z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            return x, ya + t * (yb - ya), z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
         gone += step
-    return points[-1][0], points[-1][1], 0.0
+    return points[-1][0][0], points[-1][1], points[-1][0][1], 0.0
 
 
 def script(mode, index, pose):
@@ -92,7 +94,8 @@ def script(mode, index, pose):
              "call LevelScreen level_manager load_level %d" % index,
              "scene %d" % (FIRST_GAMEPLAY_SCENE + mode), "seconds 1"]
     if pose:
-        lines.append("move bus1 %.2f 0.6 %.2f %.1f" % pose)
+        x, y, z, yaw = pose
+        lines.append("move bus1 %.2f %.2f %.2f %.1f" % (x, y + 0.6, z, yaw))
     lines.append("seconds 2")
     return "\n".join(lines) + "\n"
 
