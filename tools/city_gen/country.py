@@ -10,7 +10,7 @@ humps where dune crests cross it; the land follows it, and rises into the mode's
 relief away from it. The mode's look (ground, scenery, weather) comes from a subclass.
 
 The land is one heightfield, drawn and colliding from the same grid, with a hole over
-each pit; the pit's walls and floor follow the road's grade beside it. Everything that
+each pit; the pit's walls and floor follow the road's rises and falls beside it. Everything that
 stands on the land is lifted onto the grid's own triangles."""
 import math
 
@@ -252,50 +252,58 @@ class CountryLevel(GridLevel):
         self.add(obj("Land", children=group))
 
     def pit(self, k, drop, p):
-        """The walls and floor of a pit and the fail zone filling it, in a frame that leans
-        with the road's grade beside it, so the rim follows the road up or down."""
-        segment, start, end, _ = drop
-        _, _, d = self.segments[segment]
-        s0, s1 = self.s_at(segment, start), self.s_at(segment, end)
-        grade = (self.profile.at(s1) - self.profile.at(s0)) / (s1 - s0)
-        lean = math.atan(grade)
-        cx, cz = (p.x0 + p.x1) / 2, (p.z0 + p.z1) / 2
-        rim = self.profile.at((s0 + s1) / 2)
+        """The walls and floor of a pit and the fail zone filling it. The rim follows the
+        road up or down: the long walls and the floor come in short pieces, each leaning
+        with the road's grade beside it."""
+        segment, _, _, _ = drop
+        a, _, d = self.segments[segment]
         along_z = abs(d[1]) > 0.5
-        # Rising along +z is a negative turn about x; rising along +x a positive one about z.
-        rotation = ((-math.degrees(lean) * d[1], 0, 0) if along_z
-                    else (0, 0, math.degrees(lean) * d[0]))
-        stretch = 1 / math.cos(lean)
+        lo, hi = (p.z0, p.z1) if along_z else (p.x0, p.x1)
+        across = (p.x0, p.x1) if along_z else (p.z0, p.z1)
+        width = across[1] - across[0]
+        middle = (across[0] + across[1]) / 2
 
-        def local(x, y, z):
-            dx, dz = x - cx, z - cz
-            return (dx, y, dz * stretch) if along_z else (dx * stretch, y, dz)
+        def rim(u):  # the road's height beside world coordinate u along the road
+            return self.profile.at(self.s_at(segment, (u - a[1 if along_z else 0]) * d[
+                1 if along_z else 0]))
 
-        w, dd = (p.x1 - p.x0, (p.z1 - p.z0) * stretch) if along_z else (
-            (p.x1 - p.x0) * stretch, p.z1 - p.z0)
-        wall = self.wall_material()
-        h = PIT_DEPTH + 0.3  # a lip of rock just over the rim
-        out = [shape("PitFloor%d" % (k + 1), (0, -PIT_DEPTH + 0.02, 0),
-                     {"shape": "plane", "size": [w, dd]}, self.pit_floor_material(w, dd)),
-               obj("PitBed%d" % (k + 1), (0, -PIT_DEPTH - 0.5, 0),
-                   components=[{"type": "BoxCollider", "size": [w, 1, dd]}])]
-        for name, pos, size in (("N", local(cx, 0, p.z1), (w, h, 0.5)),
-                                ("S", local(cx, 0, p.z0), (w, h, 0.5)),
-                                ("E", local(p.x1, 0, cz), (0.5, h, dd)),
-                                ("W", local(p.x0, 0, cz), (0.5, h, dd))):
-            out.append(box("PitWall%d%s" % (k + 1, name), (pos[0], 0.3 - h / 2, pos[2]), size,
-                           wall, collider=True))
+        def place(u, y, v):  # u along the road, v across it
+            return (v, y, u) if along_z else (u, y, v)
+
+        wall, h, n = self.wall_material(), PIT_DEPTH + 0.3, math.ceil((hi - lo) / 10)
+        out = []
+        for i in range(n):
+            u0, u1 = lo + (hi - lo) * i / n, lo + (hi - lo) * (i + 1) / n
+            lean = math.atan((rim(u1) - rim(u0)) / (u1 - u0))
+            # A metre of overlap closes the wedge between pieces that lean differently.
+            length = (u1 - u0) / math.cos(lean) + 1
+            rotation = (-math.degrees(lean), 0, 0) if along_z else (0, 0, math.degrees(lean))
+            floor = list(place(length, 0, width)[::2])
+            parts = [shape("Floor", (0, -PIT_DEPTH + 0.02, 0), {"shape": "plane", "size": floor},
+                           self.pit_floor_material(*floor)),
+                     obj("Bed", (0, -PIT_DEPTH - 0.5, 0), components=[
+                         {"type": "BoxCollider", "size": list(place(length, 1, width))}])]
+            for side in (-1, 1):
+                parts.append(box("Wall", place(0, 0.3 - h / 2, side * width / 2),
+                                 place(length, h, 0.5), wall, collider=True))
+            out.append(obj("PitPiece%d" % (i + 1), place((u0 + u1) / 2, (rim(u0) + rim(u1)) / 2,
+                                                           middle), rotation, children=parts))
+        for name, u in (("Near", lo), ("Far", hi)):
+            out.append(box("PitEnd" + name, place(u, rim(u) + 0.3 - h / 2, middle),
+                           place(0.5, h, width), wall, collider=True))
         # The whole pit fails the level: any part of the bus over the edge is caught.
-        out.append(obj("FailZone%d" % (k + 1), (0, -PIT_DEPTH / 2 + 1, 0), tag="isfailed",
-                       components=[trigger((w - 1, PIT_DEPTH, dd - 1))]))
-        out += [dict(o, position=list(local(o["position"][0], 0, o["position"][2])))
-                for o in self.edge_markers(p)]
-        for i in range(int(w * dd / 250)):
-            x, z = self.rng.uniform(p.x0 + 3, p.x1 - 3), self.rng.uniform(p.z0 + 3, p.z1 - 3)
-            out.append(instance(self.PIT_PREFAB, local(x, -PIT_DEPTH, z),
+        low = min(rim(lo), rim(hi), rim((lo + hi) / 2)) - PIT_DEPTH + 1
+        top = max(rim(lo), rim(hi), rim((lo + hi) / 2)) + 1
+        out.append(obj("FailZone%d" % (k + 1), place((lo + hi) / 2, (low + top) / 2, middle),
+                       tag="isfailed", components=[
+                           trigger(place(hi - lo - 1, top - low, width - 1))]))
+        out += self.lift(self.edge_markers(p))
+        for i in range(int(width * (hi - lo) / 250)):
+            u, v = self.rng.uniform(lo + 3, hi - 3), self.rng.uniform(across[0] + 3, across[1] - 3)
+            out.append(instance(self.PIT_PREFAB, place(u, rim(u) - PIT_DEPTH, v),
                                 self.rng.uniform(0, 360), name=self.name("PitFloorPiece"),
                                 scale=[self.rng.uniform(1.0, 1.6)] * 3))
-        return obj("Pit%d" % (k + 1), (cx, rim, cz), rotation, children=out)
+        return obj("Pit%d" % (k + 1), children=out)
 
     def edge_markers(self, p):
         """Posts with red and white bands along the edge on the road's side."""

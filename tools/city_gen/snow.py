@@ -86,7 +86,8 @@ class SnowLevel(CountryLevel):
         return mat((0.62, 0.74, 0.86), texture="snow", tiling=(w / 12, d / 12), inline=True)
 
     def wall_material(self):
-        return mat(ROCK)
+        # Grainy blue-grey rock; the grain of the asphalt picture reads as stone.
+        return mat((0.62, 0.66, 0.76), texture="asphalt", tiling=(6, 3))
 
     def slippery_material(self, length):
         return glass((0.85, 0.94, 1.0), 0.8)

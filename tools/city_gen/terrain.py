@@ -51,14 +51,8 @@ class Profile:
         i = min(int(f), len(self.samples) - 2)
         return self.samples[i] + (self.samples[i + 1] - self.samples[i]) * (f - i)
 
-    def grade(self, s0, s1):
-        """The steepest grade between s0 and s1, as a fraction."""
-        i0 = max(0, int(s0 - self.start))
-        i1 = min(len(self.samples) - 1, int(math.ceil(s1 - self.start)))
-        return max((abs(self.samples[i + 1] - self.samples[i]) for i in range(i0, i1)),
-                   default=0.0)
-
     def check(self):
+        """Refuses a road steeper anywhere than a bus can climb."""
         for i in range(len(self.samples) - 1):
             steep = abs(self.samples[i + 1] - self.samples[i])
             if steep > MAX_GRADE + 1e-6:
