@@ -298,12 +298,31 @@ class CountryLevel(GridLevel):
                        tag="isfailed", components=[
                            trigger(place(hi - lo - 1, top - low, width - 1))]))
         out += self.lift(self.edge_markers(p))
+        out += self.lift(self.rim_dressing(self.rim_spots(p, along_z)), radius=1.0, sink=0.6)
         for i in range(int(width * (hi - lo) / 250)):
             u, v = self.rng.uniform(lo + 3, hi - 3), self.rng.uniform(across[0] + 3, across[1] - 3)
             out.append(instance(self.PIT_PREFAB, place(u, rim(u) - PIT_DEPTH, v),
                                 self.rng.uniform(0, 360), name=self.name("PitFloorPiece"),
                                 scale=[self.rng.uniform(1.0, 1.6)] * 3))
         return obj("Pit%d" % (k + 1), children=out)
+
+    def rim_spots(self, p, along_z):
+        """Points every 6 m along the pit's edges away from the road (its far side and its
+        ends), where the mode may break up the rim."""
+        x_edges, z_edges = (p.x0, p.x1), (p.z0, p.z1)
+        out = []
+        for fixed, (lo, hi) in (((p.x0, p.x1), z_edges), ((p.z0, p.z1), x_edges)):
+            for v in fixed:
+                for i in range(int((hi - lo) // 6) + 1):
+                    u = lo + i * 6
+                    spot = (v, u) if fixed == (p.x0, p.x1) else (u, v)
+                    if self.road_distance(spot) > HALF + SHOULDER + 4:
+                        out.append(spot)
+        return out
+
+    def rim_dressing(self, spots):
+        """What stands on the pit's far rim: nothing unless the mode says."""
+        return []
 
     def edge_markers(self, p):
         """Posts with red and white bands along the edge on the road's side."""

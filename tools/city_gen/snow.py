@@ -92,6 +92,12 @@ class SnowLevel(CountryLevel):
     def slippery_material(self, length):
         return glass((0.85, 0.94, 1.0), 0.8)
 
+    def rim_dressing(self, spots):
+        """Snow-capped rocks along the cliff's far rim, so the drop reads as broken rock."""
+        return [instance(ENV + "snow_rock.json", (x, 0, z), self.rng.uniform(0, 360),
+                         name=self.name("RimRock"), scale=[self.rng.uniform(0.55, 0.9)] * 3)
+                for x, z in spots]
+
     def relief(self, x, z, distance):
         """Mountains: slopes rise from the verges to ridges and peaks far from the road."""
         ridge = 0.65 + 0.35 * math.sin(x / 47.0 + 1.3) * math.sin(z / 59.0 + 0.4)
