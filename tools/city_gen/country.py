@@ -4,14 +4,15 @@ level hard is laid along the road as stretches of a segment:
 - slippery stretches (ice, loose sand): a zone tagged "water" where the stretch begins
   and one tagged "dry" where it ends, so the bus changes to its loose-surface tyres;
 - drops (cliff edges, dune edges): the ground beside the road ends in a pit whose floor
-  lies far below, guarded by a fail zone (tagged "isfailed") along the edge.
-The road climbs and falls between the heights given at its corners (terrain.py), over
-humps where dune crests cross it; the land follows it, and rises into the mode's own
-relief away from it. The mode's look (ground, scenery, weather) comes from a subclass.
+  lies far below, guarded by a fail zone (tagged "isfailed") along the edge;
+- climbs and crests: the road rises or falls at a steady grade over a stretch, or rides
+  over a hump; it lies level at corners, stops, fuel points and slippery stretches
+  (terrain.py), and the land follows it, rising into the mode's own relief away from it.
+The mode's look (ground, scenery, weather) comes from a subclass.
 
 The land is one heightfield, drawn and colliding from the same grid, with a hole over
-each pit; the pit's walls and floor follow the road's rises and falls beside it. Everything that
-stands on the land is lifted onto the grid's own triangles."""
+each pit; the pit's walls and floor follow the road's rises and falls beside it.
+Everything that stands on the land is lifted onto the grid's own triangles."""
 import math
 
 from . import coins, env, terrain

@@ -141,7 +141,8 @@ def smooth(t):
 
 PLANS = [
     CountryPlan(1, 130, [(0, -130), (0, 130)], [(0, 200)],
-                "Follow the desert highway under the rock arch to the stop.", 180, cruise=40,
+                "Follow the desert highway over the dune crests and under the rock arch to "
+                "the stop.", 180, cruise=40,
                 crests=[(0, 20, 110, 2), (0, 120, 176, 1.2)]),
     CountryPlan(2, 150, [(-50, -150), (-50, 80), (80, 80)], [(0, 120), (1, 100)],
                 "Two stops far apart: the highway is long, so keep your speed up.", 200,
@@ -152,7 +153,8 @@ PLANS = [
                 220, slippery=[(0, 150, 200)], cruise=38,
                 climbs=[(0, 20, 66, 3), (0, 114, 132, 1), (1, 18, 76, -3)]),
     CountryPlan(4, 170, [(-60, -170), (-60, 100), (90, 100)], [(0, 80), (1, 120)],
-                "The road runs along a dune edge: stay on the tarmac or the sand gives way.",
+                "The road climbs onto a mesa along a dune edge: stay on the tarmac or the "
+                "sand gives way.",
                 240, drops=[(0, 120, 220, -1)], cruise=38,
                 climbs=[(0, 104, 252, 9), (1, 18, 96, 3)]),
     CountryPlan(5, 180, [(80, -180), (80, 100), (-80, 100), (-80, -40)],

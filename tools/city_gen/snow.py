@@ -139,7 +139,8 @@ PLANS = [
                 190, slippery=[(0, 110, 150)], cruise=28,
                 climbs=[(0, 20, 36, 1), (1, 18, 56, 3)]),
     CountryPlan(4, 150, [(-50, -140), (-50, 70), (70, 70)], [(0, 50), (1, 90)],
-                "A cliff edge runs beside the road: stay on the tarmac or the bus falls.",
+                "A cliff edge runs beside the climbing road: stay on the tarmac or the bus "
+                "falls.",
                 210, drops=[(0, 90, 180, -1)], cruise=28,
                 climbs=[(0, 74, 192, 8), (1, 18, 66, 2)]),
     CountryPlan(5, 160, [(60, -150), (60, 60), (-60, 60), (-60, 150)],
