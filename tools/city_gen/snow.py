@@ -102,7 +102,7 @@ class SnowLevel(CountryLevel):
         """Mountains: slopes rise from the verges to ridges and peaks far from the road."""
         ridge = 0.65 + 0.35 * math.sin(x / 47.0 + 1.3) * math.sin(z / 59.0 + 0.4)
         bumps = 1.8 * math.sin(x / 13.0 + z / 17.0) * math.sin(z / 11.0 - x / 23.0)
-        rise = smooth(distance / 160.0)
+        rise = smooth(distance / 110.0)
         return 46.0 * rise * ridge + bumps * smooth(distance / 30.0)
 
     def scenery(self):
