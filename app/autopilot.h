@@ -22,7 +22,9 @@
 //   `wait_s` seconds standing, or "paint" (drive into a paint garage and, once
 //   it holds the bus, stay there: the pilot picks a paint on the paint panel
 //   and confirms it, and the level ends). The last leg always ends standing.
-// cruise_kmh and slow_kmh of a leg default to the route's.
+// cruise_kmh and slow_kmh of a leg default to the route's. Over hills a leg may
+// also give "heights", the road's height at each point, for tools that put the bus
+// down on the road; the pilot steers by (x, z) alone.
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <stdexcept>

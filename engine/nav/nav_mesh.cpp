@@ -78,8 +78,9 @@ void add_box(Soup& soup, const BoxCollider& box, bool ground, glm::vec3 lo, glm:
   }
 }
 
-void add_mesh(Soup& soup, const MeshCollider& mesh, bool ground, glm::vec3 lo, glm::vec3 hi) {
-  const glm::mat4 m = mesh.transform().local_to_world();
+void add_mesh(Soup& soup, const MeshCollider& collider, bool ground, glm::vec3 lo, glm::vec3 hi) {
+  const glm::mat4 m = collider.transform().local_to_world();
+  const MeshCollider::Triangles mesh = collider.triangles();
   const int first = soup.vertex_count();
   const int count = static_cast<int>(mesh.vertices.size());
   for (glm::vec3 v : mesh.vertices) soup.add_vertex(glm::vec3(m * glm::vec4(v, 1.0f)));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 namespace {
@@ -148,6 +150,23 @@ Mesh quad(glm::vec2 size) {
   return m;
 }
 
+Mesh heightfield_shape(ShapeParams& p) {
+  const auto xs = p.value<std::vector<float>>("xs", {});
+  const auto zs = p.value<std::vector<float>>("zs", {});
+  const auto heights = p.value<std::vector<float>>("heights", {});
+  const auto holes = p.value<std::vector<glm::vec4>>("holes", {});
+  auto rising = [](const std::vector<float>& lines) {
+    return lines.size() >= 2 && std::adjacent_find(lines.begin(), lines.end(),
+                                                   std::greater_equal<float>()) == lines.end();
+  };
+  if (!rising(xs)) LoadContext::fail("xs: expected two or more rising grid lines");
+  if (!rising(zs)) LoadContext::fail("zs: expected two or more rising grid lines");
+  if (heights.size() != xs.size() * zs.size())
+    LoadContext::fail("heights: expected " + std::to_string(xs.size() * zs.size()) +
+                      " (one per grid point), found " + std::to_string(heights.size()));
+  return mesh::heightfield(xs, zs, heights, holes);
+}
+
 Mesh build_shape(const std::string& shape, ShapeParams& p) {
   if (shape == "box") return mesh::box(p.value<glm::vec3>("size", glm::vec3(1.0f)));
   if (shape == "cylinder")
@@ -170,6 +189,7 @@ Mesh build_shape(const std::string& shape, ShapeParams& p) {
     if (points.size() < 2) LoadContext::fail("points: a road needs at least two points");
     return mesh::road_strip(points, p.number("width", 8.0f), p.number("uv_length", 10.0f));
   }
+  if (shape == "heightfield") return heightfield_shape(p);
   LoadContext::fail("unknown shape '" + shape + "'");
 }
 

@@ -76,6 +76,12 @@ Mesh cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
 // u runs 0..1 across the strip (left to right), v is the distance along it
 // divided by `uv_length`. Needs at least two points; fewer give an empty mesh.
 Mesh road_strip(const std::vector<glm::vec3>& points, float width, float uv_length = 10.0f);
+// Ground on a rectilinear grid: a vertex at (xs[i], heights[j * xs.size() + i], zs[j]),
+// both line lists rising. A cell whose centre lies in one of `holes` (x0, x1, z0, z1)
+// is left out. u and v run 0..1 over the grid's width and depth, as on a plane; each
+// vertex's normal is the mean of its cells' faces. Empty when the sizes do not agree.
+Mesh heightfield(const std::vector<float>& xs, const std::vector<float>& zs,
+                 const std::vector<float>& heights, const std::vector<glm::vec4>& holes = {});
 // A tyre on the X axis: a cylinder of `width` turned so a wheel rolls along Z.
 Mesh wheel(float radius = 0.5f, float width = 0.3f, int segments = 24);
 
@@ -102,7 +108,9 @@ class MeshLibrary {
 
 // A mesh field: a library name or a shape description
 // ("box" | {"shape": "cylinder", "radius": 0.4, "height": 3, "segments": 12} |
-//  {"shape": "road", "points": [[0,0,0],[0,0,50]], "width": 8}); null for none.
+//  {"shape": "road", "points": [[0,0,0],[0,0,50]], "width": 8} |
+//  {"shape": "heightfield", "xs": [...], "zs": [...], "heights": [...], "holes": [[x0,x1,z0,z1]]});
+// null for none.
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
   static std::string type_name() { return "mesh"; }

@@ -134,6 +134,50 @@ Mesh plane(glm::vec2 size, int cells) {
   return m;
 }
 
+namespace {
+
+bool in_hole(const std::vector<glm::vec4>& holes, float x, float z) {
+  for (const glm::vec4& h : holes)
+    if (x > h.x && x < h.y && z > h.z && z < h.w) return true;
+  return false;
+}
+
+}  // namespace
+
+Mesh heightfield(const std::vector<float>& xs, const std::vector<float>& zs,
+                 const std::vector<float>& heights, const std::vector<glm::vec4>& holes) {
+  Mesh m;
+  m.name = "heightfield";
+  const size_t nx = xs.size(), nz = zs.size();
+  if (nx < 2 || nz < 2 || heights.size() != nx * nz) return m;
+  const float width = xs.back() - xs.front(), depth = zs.back() - zs.front();
+  for (size_t j = 0; j < nz; ++j)
+    for (size_t i = 0; i < nx; ++i)
+      m.vertices.push_back({{xs[i], heights[j * nx + i], zs[j]},
+                            {0, 0, 0},
+                            {(xs[i] - xs.front()) / width, (zs[j] - zs.front()) / depth}});
+  for (size_t j = 0; j + 1 < nz; ++j) {
+    for (size_t i = 0; i + 1 < nx; ++i) {
+      if (in_hole(holes, (xs[i] + xs[i + 1]) * 0.5f, (zs[j] + zs[j + 1]) * 0.5f)) continue;
+      const auto a = static_cast<std::uint32_t>(j * nx + i), c = a + 1;
+      const auto b = static_cast<std::uint32_t>(a + nx), d = b + 1;
+      for (std::uint32_t k : {a, b, c, c, b, d}) m.indices.push_back(k);
+    }
+  }
+  // Unit face normals summed, so a steep narrow cell counts no more than a wide flat one.
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+           &c = m.vertices[m.indices[t + 2]];
+    const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+    const float len = glm::length(n);
+    if (len < 1e-9f) continue;
+    for (Vertex* v : {&a, &b, &c}) v->normal += n / len;
+  }
+  for (Vertex& v : m.vertices)
+    v.normal = glm::length(v.normal) > 1e-6f ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
+  return m;
+}
+
 Mesh sphere(float radius, int rings, int segments) {
   Mesh m;
   m.name = "sphere";

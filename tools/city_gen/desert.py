@@ -2,6 +2,8 @@
 heat haze shimmering over the tarmac, sand tracks where the bus changes to its
 loose-surface tyres, dune edges guarded by fail zones, and fuel points far apart. Each
 level teaches or tests one thing more than the one before it; its instruction says what."""
+import math
+
 from . import env, modes
 from .country import PIT_DEPTH, CountryLevel, CountryPlan
 from .env import cylinder
@@ -102,11 +104,12 @@ class DesertLevel(CountryLevel):
             ENV + "desert_dune.json", (x, 0, z), self.rng.uniform(0, 180), name=self.name("Dune"),
             scale=[self.rng.uniform(0.8, 1.6)] * 3))
         e = self.GRASS / 2 - 30
-        group += [instance(ENV + "desert_mesa.json", (x, 0, z), name=self.name("Mesa"),
-                           scale=[self.rng.uniform(0.7, 1.3)] * 3)
-                  for x, z in ((e, e * 0.3), (-e, -e * 0.5), (e * 0.4, -e), (-e * 0.6, e))]
-        group += [instance(ENV + "heat_haze.json", (p[0], 0, p[1]), name=self.name("HeatHaze"))
-                  for p in self.along_route(90)]
+        group += self.lift([instance(ENV + "desert_mesa.json", (x, 0, z), name=self.name("Mesa"),
+                                     scale=[self.rng.uniform(0.7, 1.3)] * 3)
+                            for x, z in ((e, e * 0.3), (-e, -e * 0.5), (e * 0.4, -e),
+                                         (-e * 0.6, e))], radius=20, sink=2)
+        group += self.lift([instance(ENV + "heat_haze.json", (p[0], 0, p[1]),
+                                     name=self.name("HeatHaze")) for p in self.along_route(90)])
         self.add(obj("Scenery", children=arches + group))
 
     def arches(self):
@@ -121,50 +124,74 @@ class DesertLevel(CountryLevel):
             out.append(instance(ENV + "desert_arch.json", (mid[0], 0, mid[1]), yaw,
                                 name=self.name("RockArch")))
             self.keep_clear(mid[0] - 16, mid[0] + 16, mid[1] - 16, mid[1] + 16)
-        return out
+        return self.lift(out)
+
+    def relief(self, x, z, distance):
+        """Dunes: long sand ridges across the wind, higher away from the road, and a ring of
+        higher ground on the horizon."""
+        ridges = abs(math.sin(x / 41.0 + z / 97.0)) * (0.6 + 0.4 * math.sin(z / 67.0 - 0.8))
+        near = smooth(distance / 50.0)
+        return 6.0 * near * ridges + 30.0 * smooth((distance - 120.0) / 200.0)
+
+
+def smooth(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
 
 
 PLANS = [
     CountryPlan(1, 130, [(0, -130), (0, 130)], [(0, 200)],
-                "Follow the desert highway under the rock arch to the stop.", 180, cruise=40),
+                "Follow the desert highway over the dune crests and under the rock arch to "
+                "the stop.", 180, cruise=40,
+                crests=[(0, 20, 110, 2), (0, 120, 176, 1.2)]),
     CountryPlan(2, 150, [(-50, -150), (-50, 80), (80, 80)], [(0, 120), (1, 100)],
                 "Two stops far apart: the highway is long, so keep your speed up.", 200,
-                cruise=42),
+                cruise=42,
+                climbs=[(1, 18, 76, 3)], crests=[(0, 20, 96, 1.8), (0, 144, 212, 1.6)]),
     CountryPlan(3, 160, [(60, -160), (60, 90), (-70, 90)], [(0, 90), (1, 100)],
                 "A sand track crosses the road: the bus grips less on sand, so brake early.",
-                220, slippery=[(0, 150, 200)], cruise=38),
+                220, slippery=[(0, 150, 200)], cruise=38,
+                climbs=[(0, 20, 66, 3), (0, 114, 132, 1), (1, 18, 76, -3)]),
     CountryPlan(4, 170, [(-60, -170), (-60, 100), (90, 100)], [(0, 80), (1, 120)],
-                "The road runs along a dune edge: stay on the tarmac or the sand gives way.",
-                240, drops=[(0, 120, 220, -1)], cruise=38),
+                "The road climbs onto a mesa along a dune edge: stay on the tarmac or the "
+                "sand gives way.",
+                240, drops=[(0, 120, 220, -1)], cruise=38,
+                climbs=[(0, 104, 252, 9), (1, 18, 96, 3)]),
     CountryPlan(5, 180, [(80, -180), (80, 100), (-80, 100), (-80, -40)],
                 [(0, 60), (1, 120), (2, 110)],
                 "Refuel at the lonely fuel point: the next one is a long way off.", 270,
-                fuel=(0, 170), cruise=40),
+                fuel=(0, 170), cruise=40,
+                climbs=[(0, 84, 140, 4), (0, 200, 262, 4), (1, 18, 96, 5), (2, 18, 86, -5)]),
     CountryPlan(6, 190, [(-90, -190), (-90, 110), (90, 110), (90, -80)],
                 [(0, 90), (1, 140), (2, 130)],
                 "Three stops past a dune edge and over a sand track.", 300,
-                slippery=[(1, 30, 80)], drops=[(0, 160, 250, 1)], cruise=40),
-    CountryPlan(7, 200, [(0, -200), (0, 120), (-100, 120), (-100, -90), (70, -90)],
-                [(0, 60), (1, 70), (2, 120), (3, 120)],
+                slippery=[(1, 30, 80)], drops=[(0, 160, 250, 1)], cruise=40,
+                climbs=[(0, 20, 66, 2.5), (0, 114, 282, 11), (1, 98, 116, 1), (2, 18, 106, -6)]),
+    CountryPlan(7, 200, [(0, -200), (0, 120), (-100, 120), (-100, -90), (-240, -90)],
+                [(0, 60), (1, 70), (2, 120), (3, 110)],
                 "Four stops on the long loop: refuel halfway, the tank will not last.", 330,
-                fuel=(1, 30), slippery=[(3, 20, 70)], cruise=42),
+                fuel=(1, 30), slippery=[(3, 20, 70)], cruise=42,
+                climbs=[(0, 84, 302, 15), (2, 18, 96, -5), (2, 144, 192, 2)]),
     CountryPlan(8, 210, [(100, -210), (100, 120), (-100, 120), (-100, -110), (30, -110)],
                 [(0, 80), (1, 110), (2, 140), (3, 100)],
                 "Four stops between dune edges, with sand drifting over the road.", 360,
                 fuel=(0, 230), drops=[(1, 40, 140, -1), (2, 60, 160, -1)],
-                slippery=[(2, 180, 220)], cruise=40),
+                slippery=[(2, 180, 220)], cruise=40,
+                climbs=[(0, 20, 56, 2), (0, 104, 200, 7), (0, 260, 312, 3.5), (1, 18, 86, 4.5), (1, 134, 182, 2), (2, 18, 116, -6), (3, 18, 76, -3)]),
     CountryPlan(9, 220, [(-110, -220), (-110, 130), (110, 130), (110, -120), (-20, -120),
                          (-20, 30)],
                 [(0, 100), (1, 120), (2, 120), (3, 60), (4, 130)],
                 "Five stops across the whole desert: watch the clock and the fuel gauge.", 390,
                 fuel=(1, 30), slippery=[(2, 160, 200), (3, 80, 110)],
-                drops=[(0, 150, 260, -1), (2, 50, 110, -1)], cruise=42),
+                drops=[(0, 150, 260, -1), (2, 50, 110, -1)], cruise=42,
+                climbs=[(0, 20, 76, 3), (0, 124, 332, 13), (1, 60, 96, 2.5), (1, 144, 202, 3), (2, 18, 96, -5), (4, 18, 106, -5)]),
     CountryPlan(10, 230, [(120, -230), (120, 140), (-120, 140), (-120, -130), (50, -130),
                           (50, 50)],
                 [(0, 70), (1, 90), (2, 150), (3, 100), (4, 160)],
                 "The whole desert line: five stops, a fuel stop, sand tracks and dune edges.",
                 420, fuel=(0, 260), slippery=[(1, 150, 190), (2, 60, 110), (3, 20, 50)],
-                drops=[(0, 150, 240, -1), (2, 120, 200, -1), (3, 130, 160, -1)], cruise=42),
+                drops=[(0, 150, 240, -1), (2, 120, 200, -1), (3, 130, 160, -1)], cruise=42,
+                climbs=[(0, 20, 46, 1.5), (0, 94, 230, 10), (0, 290, 352, 4), (1, 18, 66, 3), (1, 114, 132, 1.2), (2, 18, 42, 1.5), (2, 174, 252, -5), (3, 124, 152, -1.5), (4, 18, 136, -6)]),
 ]
 
 

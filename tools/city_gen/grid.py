@@ -342,5 +342,6 @@ def write(plan, kind=GridLevel):
     root["comment"] = ("%s level %d, written by tools/gen_%s.py: %s"
                        % (name.capitalize(), plan.number, name, plan.instruction))
     write_json("prefabs/levels/%s/level_%d.json" % (name, plan.number),
-               {k: root[k] for k in ["id", "name", "comment", "children"]})
+               {k: root[k] for k in ["id", "name", "comment", "children"]},
+               number_rows=getattr(kind, "NUMBER_ROWS", False))
     write_json("routes/%s_%d.json" % (name, plan.number), level.route_file())

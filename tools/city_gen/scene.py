@@ -1,6 +1,7 @@
 """Small builders for scene and prefab objects as the scene loader reads them."""
 import json
 import os
+import re
 
 from . import paths
 
@@ -143,11 +144,17 @@ def instance(prefab, position, yaw=0.0, id=None, name=None, overrides=None, scal
     return o
 
 
-def write_json(rel_path, data):
-    """Writes content/<rel_path>, leaving the file alone when nothing changed."""
+NUMBER_LIST = re.compile(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]")
+
+
+def write_json(rel_path, data, number_rows=False):
+    """Writes content/<rel_path>, leaving the file alone when nothing changed;
+    `number_rows` puts each list of numbers on one line (long height grids)."""
     path = os.path.join(paths.CONTENT, rel_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(data, indent=1) + "\n"
+    if number_rows:
+        text = NUMBER_LIST.sub(lambda m: "[" + re.sub(r"\s+", "", m.group(1)) + "]", text)
     try:
         with open(path) as f:
             if f.read() == text:

@@ -86,67 +86,98 @@ class SnowLevel(CountryLevel):
         return mat((0.62, 0.74, 0.86), texture="snow", tiling=(w / 12, d / 12), inline=True)
 
     def wall_material(self):
-        return mat(ROCK)
+        # Grainy blue-grey rock; the grain of the asphalt picture reads as stone.
+        return mat((0.62, 0.66, 0.76), texture="asphalt", tiling=(6, 3))
 
     def slippery_material(self, length):
         return glass((0.85, 0.94, 1.0), 0.8)
+
+    def rim_dressing(self, spots):
+        """Snow-capped rocks along the cliff's far rim, so the drop reads as broken rock."""
+        return [instance(ENV + "snow_rock.json", (x, 0, z), self.rng.uniform(0, 360),
+                         name=self.name("RimRock"), scale=[self.rng.uniform(0.55, 0.9)] * 3)
+                for x, z in spots]
+
+    def relief(self, x, z, distance):
+        """Mountains: slopes rise from the verges to ridges and peaks far from the road."""
+        ridge = 0.65 + 0.35 * math.sin(x / 47.0 + 1.3) * math.sin(z / 59.0 + 0.4)
+        bumps = 1.8 * math.sin(x / 13.0 + z / 17.0) * math.sin(z / 11.0 - x / 23.0)
+        rise = smooth(distance / 110.0)
+        return 46.0 * rise * ridge + bumps * smooth(distance / 30.0)
 
     def scenery(self):
         group = self.scatter(int(self.plan.edge * 0.9), 7, lambda x, z: instance(
             ENV + "snow_pine.json", (x, 0, z), self.rng.uniform(0, 360), name=self.name("Pine"),
             scale=[self.rng.uniform(0.8, 1.5)] * 3))
         group += self.scatter(int(self.plan.edge / 12), 16, lambda x, z: instance(
-            ENV + "snow_chalet.json", (x, 0, z), facing_yaw(-x, -z), name=self.name("Chalet")))
+            ENV + "snow_chalet.json", (x, 0, z), facing_yaw(-x, -z), name=self.name("Chalet")),
+            radius=5, steep=0.12)
         group += self.scatter(int(self.plan.edge / 10), 10, lambda x, z: instance(
             ENV + "snow_rock.json", (x, 0, z), self.rng.uniform(0, 360), name=self.name("Rock"),
             scale=[self.rng.uniform(0.7, 1.8)] * 3))
-        group += [instance(ENV + "snowfall.json", (p[0], 0, p[1]), name=self.name("Snowfall"))
-                  for p in self.along_route(30)]
+        group += self.lift([instance(ENV + "snowfall.json", (p[0], 0, p[1]),
+                                     name=self.name("Snowfall")) for p in self.along_route(30)])
         self.add(obj("Scenery", children=group))
+
+
+def smooth(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
 
 
 # Segments run between the nodes; stretches are (segment, from, to) metres along a segment.
 PLANS = [
     CountryPlan(1, 120, [(0, -110), (0, 110)], [(0, 150)],
                 "Drive up the snowy valley road to the stop; the road is white, take it gently.",
-                150, cruise=30),
+                150, cruise=30,
+                climbs=[(0, 25, 120, 4)]),
     CountryPlan(2, 130, [(-40, -120), (-40, 40), (60, 40)], [(0, 80), (1, 70)],
-                "Turn right at the bend by the chalets and serve both stops.", 170, cruise=30),
+                "Turn right at the bend by the chalets and serve both stops.", 170, cruise=30,
+                climbs=[(0, 20, 56, 1.8), (0, 104, 142, 2.2), (1, 18, 46, -1.5)]),
     CountryPlan(3, 140, [(40, -130), (40, 60), (-60, 60)], [(0, 60), (1, 80)],
                 "Cross the frozen stretch: on ice the bus changes tyres, so keep the wheel steady.",
-                190, slippery=[(0, 110, 150)], cruise=28),
+                190, slippery=[(0, 110, 150)], cruise=28,
+                climbs=[(0, 20, 36, 1), (1, 18, 56, 3)]),
     CountryPlan(4, 150, [(-50, -140), (-50, 70), (70, 70)], [(0, 50), (1, 90)],
-                "A cliff edge runs beside the road: stay on the tarmac or the bus falls.",
-                210, drops=[(0, 90, 180, -1)], cruise=28),
+                "A cliff edge runs beside the climbing road: stay on the tarmac or the bus "
+                "falls.",
+                210, drops=[(0, 90, 180, -1)], cruise=28,
+                climbs=[(0, 74, 192, 8), (1, 18, 66, 2)]),
     CountryPlan(5, 160, [(60, -150), (60, 60), (-60, 60), (-60, 150)],
                 [(0, 40), (1, 60), (2, 60)],
                 "Three stops past a cliff and over an icy bend.", 240,
-                slippery=[(1, 10, 50)], drops=[(0, 100, 190, 1)], cruise=28),
+                slippery=[(1, 10, 50)], drops=[(0, 100, 190, 1)], cruise=28,
+                climbs=[(0, 64, 192, 9), (1, 84, 102, 1), (2, 18, 36, -1.2)]),
     CountryPlan(6, 170, [(-70, -160), (-70, 80), (70, 80), (70, -60)],
-                [(0, 60), (1, 110), (2, 120)],
+                [(0, 40), (1, 110), (2, 120)],
                 "A long climb drains the tank: refuel at the mountain fuel point, then serve three "
-                "stops.", 270, fuel=(0, 160), slippery=[(2, 30, 70)], cruise=30),
-    CountryPlan(7, 180, [(0, -170), (0, 90), (-80, 90), (-80, -80), (60, -80)],
+                "stops.", 270, fuel=(0, 200), slippery=[(2, 30, 70)], cruise=30,
+                climbs=[(0, 64, 170, 8), (1, 18, 86, 5)]),
+    CountryPlan(7, 180, [(0, -170), (0, 90), (-80, 90), (-80, -80), (-210, -80)],
                 [(0, 50), (1, 50), (2, 100), (3, 100)],
                 "Four stops round the lake: ice on two bends and a drop on the far shore.", 300,
-                slippery=[(1, 20, 60), (3, 10, 50)], drops=[(2, 40, 140, -1)], cruise=30),
+                slippery=[(1, 20, 60), (3, 10, 50)], drops=[(2, 40, 140, -1)], cruise=30,
+                climbs=[(0, 74, 242, 12), (2, 18, 76, -4), (2, 124, 152, 2)]),
     CountryPlan(8, 190, [(80, -180), (80, 100), (-80, 100), (-80, -100), (20, -100)],
                 [(0, 60), (1, 100), (2, 120), (3, 80)],
                 "Refuel before the pass, then four stops between two cliffs.", 330,
                 fuel=(0, 200), drops=[(1, 30, 130, -1), (2, 60, 160, -1)],
-                slippery=[(3, 20, 60)], cruise=30),
+                slippery=[(3, 20, 60)], cruise=30,
+                climbs=[(0, 84, 170, 6.5), (0, 230, 262, 2.4), (1, 18, 76, 4.4), (1, 124, 142, 1.2), (2, 18, 96, -5), (2, 144, 182, -2)]),
     CountryPlan(9, 200, [(-90, -190), (-90, 100), (90, 100), (90, -100), (-30, -100),
                          (-30, 20)],
                 [(0, 70), (1, 90), (2, 100), (3, 60), (4, 100)],
                 "Five stops through fog, ice and cliffs: watch the clock.", 360,
                 fuel=(2, 30), slippery=[(1, 120, 160), (3, 80, 110)],
-                drops=[(0, 130, 230, -1), (2, 120, 180, -1)], cruise=32),
+                drops=[(0, 130, 230, -1), (2, 120, 180, -1)], cruise=32,
+                climbs=[(0, 20, 46, 1.5), (0, 94, 272, 11.5), (1, 18, 66, 3.5), (2, 60, 76, 1), (2, 124, 182, -4), (4, 18, 76, -4)]),
     CountryPlan(10, 210, [(100, -200), (100, 110), (-100, 110), (-100, -110), (40, -110),
                           (40, 40)],
-                [(0, 60), (1, 80), (2, 130), (3, 90), (4, 130)],
+                [(0, 40), (1, 80), (2, 130), (3, 90), (4, 130)],
                 "The whole mountain line: five stops, a fuel stop, ice and cliff edges all the "
                 "way.", 400, fuel=(1, 150), slippery=[(0, 140, 180), (2, 60, 100), (3, 20, 50)],
-                drops=[(0, 200, 290, 1), (2, 120, 190, -1), (3, 80, 125, -1)], cruise=32),
+                drops=[(0, 200, 290, 1), (2, 120, 190, -1), (3, 80, 125, -1)], cruise=32,
+                climbs=[(0, 64, 122, 4.5), (0, 198, 292, 7.4), (1, 18, 56, 3), (1, 104, 120, 1.2), (2, 18, 42, 1.8), (2, 154, 202, -3.5), (4, 18, 106, -6)]),
 ]
 
 

@@ -4,6 +4,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_scene.h"
 
 namespace engine {
@@ -67,6 +68,32 @@ TEST(Colliders, MeshWithBadIndicesKeepsItsGoodTriangles) {
   PhysicsWorld& world = Engine::get().system<PhysicsWorld>();
   EXPECT_TRUE(world.raycast({2, 1, -2}, {2, -1, -2}));   // over the good triangle
   EXPECT_FALSE(world.raycast({-2, 1, 2}, {-2, -1, 2}));  // over the one left out
+}
+
+TEST(Colliders, HeightfieldCollidesWhereItIsDrawn) {
+  Engine::reset();
+  // Rows run along x, one row per z line; the cell from x 0..10, z 10..20 is a hole.
+  const nlohmann::json ground = {{"shape", "heightfield"},
+                                 {"xs", {0, 10, 20}},
+                                 {"zs", {0, 10, 20}},
+                                 {"heights", {0, 1, 2, 0, 1, 2, 4, 5, 6}},
+                                 {"holes", {{0, 10, 10, 20}}}};
+  GameObject& land = scene().create_object("land");
+  auto& collider =
+      static_cast<MeshCollider&>(from_scene_data(land, "MeshCollider", {{"mesh", ground}}));
+  EXPECT_EQ(collider.mesh, MeshLibrary::get().build(ground));  // the very mesh that is drawn
+  EXPECT_EQ(collider.triangles().indices.size(), 3u * 2 * 3);
+  PhysicsWorld& world = Engine::get().system<PhysicsWorld>();
+  const struct {
+    glm::vec2 at;
+    float height;  // worked out by hand from the corners of the triangle under `at`
+  } cases[] = {{{5, 5}, 0.5f}, {{15, 5}, 1.5f}, {{12, 12}, 2.0f}, {{18, 18}, 5.0f}};
+  for (const auto& c : cases) {
+    auto hit = world.raycast({c.at.x, 20, c.at.y}, {c.at.x, -20, c.at.y});
+    ASSERT_TRUE(hit) << c.at.x << ", " << c.at.y;
+    EXPECT_NEAR(hit->point.y, c.height, 1e-3f) << c.at.x << ", " << c.at.y;
+  }
+  EXPECT_FALSE(world.raycast({5, 20, 15}, {5, -20, 15}));  // through the hole
 }
 
 TEST(Colliders, ChangedSizeTakesEffectAfterShapeChanged) {

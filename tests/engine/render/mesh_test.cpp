@@ -169,6 +169,12 @@ TEST(MeshLibrary, BadDescriptionsAreDataErrors) {
       {{{"shape", "cylinder"}, {"segments", 0}}, "segments: expected a count"},
       {{{"shape", "road"}, {"points", {{0, 0, 0}}}}, "at least two points"},
       {{{"size", {1, 1, 1}}}, "with a \"shape\""},
+      {{{"shape", "heightfield"}, {"xs", {0, 10}}, {"zs", {0, 10}}, {"heights", {0, 0, 0}}},
+       "heights: expected 4 (one per grid point), found 3"},
+      {{{"shape", "heightfield"}, {"xs", {0, 10, 5}}, {"zs", {0, 10}}, {"heights", {0, 0, 0, 0}}},
+       "xs: expected two or more rising grid lines"},
+      {{{"shape", "heightfield"}, {"xs", {0, 10}}, {"zs", {0}}, {"heights", {0, 0}}},
+       "zs: expected two or more rising grid lines"},
   };
   for (const auto& [j, message] : cases) {
     std::shared_ptr<Mesh> m;
