@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -114,8 +115,37 @@ void Transform::rotate(glm::vec3 euler_degrees) {
   set_local_rotation(local_rotation_ * euler_degrees_to_quat(euler_degrees));
 }
 
+Transform::~Transform() {
+  // Its ancestors may already be gone (a scene going all at once): no walk up.
+  for (PoseWatch* w : watches_) w->transform_ = nullptr;
+}
+
+void PoseWatch::watch(Transform* transform) {
+  if (transform_ == transform) return;
+  if (transform_) {
+    std::erase(transform_->watches_, this);
+    transform_->count_watches(-1);
+  }
+  transform_ = transform;
+  if (transform_) {
+    transform_->watches_.push_back(this);
+    transform_->count_watches(1);
+  }
+}
+
+void Transform::count_watches(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->watches_below_ += delta;
+}
+
+void Transform::tell_watches() {
+  for (PoseWatch* w : watches_) w->moved = true;
+  for (Transform* c : children_)
+    if (c->watches_below_ > 0) c->tell_watches();
+}
+
 void Transform::detach() {
   if (!parent_) return;
+  if (watches_below_ > 0) parent_->count_watches(-watches_below_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -128,13 +158,17 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
   glm::vec3 world_scale = lossy_scale();
   detach();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watches_below_ > 0) parent_->count_watches(watches_below_);
+  }
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);
     set_local_scale(parent_ ? world_scale / parent_->lossy_scale() : world_scale);
   }
   touched();
+  owner_.scene().hierarchy_changed();
   owner_.hierarchy_changed();
 }
 
@@ -170,6 +204,7 @@ unsigned long long last_stamp = 0;
 
 void Transform::touched() {
   version_ = ++last_stamp;
+  if (watches_below_ > 0) tell_watches();
 }
 
 unsigned long long Transform::pose_version() const {
