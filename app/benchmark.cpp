@@ -45,6 +45,9 @@ constexpr int kMostDriveFrames = 60 * 30;  // the loading screen never takes hal
 
 using Clock = std::chrono::steady_clock;
 
+// Taken as the program starts (static initialisation), for the start-up figures.
+const Clock::time_point program_start = Clock::now();
+
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -201,6 +204,30 @@ RenderedFigures measure_rendered(engine::Window& window) {
           median(menu_to_level), median(drive_to_level), rss_over_reference};
 }
 
+// Start-up as a player sees it: the program's start to the first menu frame on screen,
+// against the same start followed by the reference frame. Both include opening the window
+// (the clips are made on a worker meanwhile, as in the game).
+struct StartFigures {
+  double menu_ms = 0;
+  double reference_ms = 0;
+};
+
+StartFigures measure_start(engine::Window& window, double window_open_ms) {
+  constexpr int kMenuScene = 1;
+  StartFigures f;
+  auto start = Clock::now();
+  start_rendered_game();
+  if (!engine::SceneManager::get().load_scene(kMenuScene)) return {};
+  draw_frame(window);
+  f.menu_ms = window_open_ms + ms_since(start);
+  start = Clock::now();
+  start_rendered_game();
+  build_reference_frame();
+  draw_frame(window);
+  f.reference_ms = window_open_ms + ms_since(start);
+  return f;
+}
+
 struct LevelSpeed {
   int mode;
   int level;
@@ -271,9 +298,12 @@ int run_benchmark(const Options& options) {
               << "\n";
     return 1;
   }
+  const double window_open_ms = ms_since(program_start);
   engine::synth::register_clips();
   open_every_level();
   const RenderedFigures r = measure_rendered(*window);
+  // Last, so the menu's memory does not count in the reference's peak above.
+  const StartFigures start = measure_start(*window, window_open_ms);
   engine::Engine::reset();  // GL objects go while the context is there
   window.reset();
   const std::vector<LevelSpeed> speeds = measure_headless();
@@ -284,7 +314,9 @@ int run_benchmark(const Options& options) {
             << " ms\nDrive to the level's first frame: " << r.drive_to_level_ms
             << " ms, of which loading: " << r.menu_to_level_ms
             << " ms\npeak memory over the reference: " << r.rss_over_reference_mb
-            << " MB\nheadless, simulated seconds per CPU second:\n";
+            << " MB\nstart to the first menu frame: " << start.menu_ms
+            << " ms (start to the reference frame: " << start.reference_ms
+            << " ms)\nheadless, simulated seconds per CPU second:\n";
   double slowest = speeds.empty() ? 0 : speeds.front().speed();
   for (const LevelSpeed& s : speeds) {
     std::cout << "  mode " << s.mode << " level " << s.level + 1 << ": " << std::fixed
@@ -300,6 +332,8 @@ int run_benchmark(const Options& options) {
   print_figure("menu_to_level_ms", r.menu_to_level_ms);
   print_figure("drive_to_level_ms", r.drive_to_level_ms);
   print_figure("rss_over_reference_mb", r.rss_over_reference_mb);
+  print_figure("start_to_menu_ms", start.menu_ms);
+  print_figure("start_to_menu_ratio", start.menu_ms / std::max(start.reference_ms, 1e-6));
   return 0;
 }
 
