@@ -58,8 +58,15 @@ glm::mat4 Transform::local_matrix() const {
   return glm::scale(m, local_scale_);
 }
 
+// Kept until the chain changes: game code asks for world poses far more often than it moves
+// things, and each ask would multiply the matrices of every ancestor again.
 glm::mat4 Transform::local_to_world() const {
-  return parent_ ? parent_->local_to_world() * local_matrix() : local_matrix();
+  const unsigned long long version = pose_version();
+  if (version != world_version_) {
+    world_ = parent_ ? parent_->local_to_world() * local_matrix() : local_matrix();
+    world_version_ = version;
+  }
+  return world_;
 }
 
 glm::vec3 Transform::position() const {

@@ -103,6 +103,9 @@ class Transform {
   // pose_version as last worked out, valid while no transform has changed since.
   mutable unsigned long long chain_version_ = 0;
   mutable unsigned long long chain_checked_at_ = ~0ull;
+  // local_to_world as last worked out, and the pose_version it was worked out at.
+  mutable glm::mat4 world_{1.0f};
+  mutable unsigned long long world_version_ = ~0ull;
   std::vector<PoseWatch*> watches_;
   int watches_below_ = 0;  // on this transform and its descendants
 };
