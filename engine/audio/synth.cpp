@@ -1,5 +1,7 @@
 #include "engine/audio/synth.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <future>
 #include <memory>
@@ -55,6 +57,8 @@ void register_clips() {
           (*made)[i].set_exception(std::current_exception());
         }
       }
+      // The worker's scratch tracks were freed into its own heap arena: give them back.
+      malloc_trim(0);
     });
   }();
   (void)worker;
