@@ -41,8 +41,7 @@ std::string mode_name(int mode) {
 }
 
 bool logged_since(size_t first, std::string_view line) {
-  const auto& lines = engine::logged_lines();
-  return std::find(lines.begin() + static_cast<long>(first), lines.end(), line) != lines.end();
+  return engine::find_logged(line, first).has_value();
 }
 
 float time_left() {
@@ -115,7 +114,7 @@ LevelResult autoplay_level(int mode, int level_number, engine::Window* window, i
     return result;
   }
   engine::Engine& e = engine::Engine::get();
-  const size_t first_line = engine::logged_lines().size();
+  const size_t first_line = engine::logged_count();
   const int coins_at_start = game::read_pref(game::kCoinsKey);
   int coins_before_result = coins_at_start;
   Autopilot pilot(std::move(route));

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,12 @@ constexpr int kTimedFrames = 60;
 constexpr int kRounds = 3;
 constexpr int kFirstGameplayScene = 2;  // build index of mode 0's gameplay scene
 constexpr double kDriveSeconds = 60.0;
+constexpr int kMostDriveFrames = 60 * 30;  // the loading screen never takes half a minute
 
 using Clock = std::chrono::steady_clock;
+
+// Taken as the program starts (static initialisation), for the start-up figures.
+const Clock::time_point program_start = Clock::now();
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -87,8 +92,8 @@ void start_rendered_game() {
 }
 
 // One frame drawn and shown, as fast as the driver goes.
-void draw_frame(engine::Window& window) {
-  engine::Engine::get().frame(kFrame);
+void draw_frame(engine::Window& window, double dt = kFrame) {
+  engine::Engine::get().frame(dt);
   glFinish();
   SDL_GL_SwapWindow(window.sdl_window());
 }
@@ -140,13 +145,44 @@ struct RenderedFigures {
   double level_ms = 0;
   double frame_ratio = 0;
   double menu_to_level_ms = 0;
+  double drive_to_level_ms = 0;
   double rss_over_reference_mb = 0;
 };
+
+// From Drive in the garage to the level's first frame on screen, as a player waits for it:
+// each frame is given the wall time of the one before, as the game's own loop does.
+struct DriveTiming {
+  bool reached = false;
+  double drive_to_level_ms = 0;  // with the loading screen's second of looking at it
+  double loading_ms = 0;         // from the start of the background load
+};
+
+DriveTiming drive_into_level(engine::Window& window, int mode) {
+  DriveTiming t;
+  auto& scenes = engine::SceneManager::get();
+  const int wanted = kFirstGameplayScene + mode;
+  if (!open_garage(mode, 0) || !press_drive()) return t;
+  const auto pressed = Clock::now();
+  std::optional<Clock::time_point> load_started;
+  double dt = kFrame;
+  for (int i = 0; i < kMostDriveFrames && scenes.active_index() != wanted; ++i) {
+    const auto start = Clock::now();
+    draw_frame(window, dt);
+    if (!load_started && scenes.loading()) load_started = Clock::now();
+    dt = ms_since(start) / 1000.0;
+  }
+  if (scenes.active_index() != wanted) return t;
+  draw_frame(window, dt);  // the level's first frame
+  t.reached = true;
+  t.drive_to_level_ms = ms_since(pressed);
+  t.loading_ms = load_started ? ms_since(*load_started) : t.drive_to_level_ms;
+  return t;
+}
 
 // The reference and the level take turns, so a machine busy with other work
 // slows both sides of each ratio alike; every figure is the median of the rounds.
 RenderedFigures measure_rendered(engine::Window& window) {
-  std::vector<double> reference, level, ratio, menu_to_level;
+  std::vector<double> reference, level, ratio, menu_to_level, drive_to_level;
   double rss_over_reference = 0;
   for (int round = 0; round < kRounds; ++round) {
     start_rendered_game();
@@ -155,17 +191,41 @@ RenderedFigures measure_rendered(engine::Window& window) {
     const double reference_rss = peak_rss_mb();
 
     start_rendered_game();
-    const auto start = Clock::now();
-    if (!start_level(0, 0)) return {};
-    draw_frame(window);
-    menu_to_level.push_back(ms_since(start));
+    const DriveTiming drive = drive_into_level(window, 0);
+    if (!drive.reached) return {};
+    menu_to_level.push_back(drive.loading_ms);
+    drive_to_level.push_back(drive.drive_to_level_ms);
     level.push_back(median_frame_ms(window));
     ratio.push_back(level.back() / std::max(reference.back(), 1e-6));
     // Peak memory only tells in the first round, before the level has been seen.
     if (round == 0) rss_over_reference = peak_rss_mb() - reference_rss;
   }
-  return {median(reference), median(level), median(ratio), median(menu_to_level),
-          rss_over_reference};
+  return {median(reference),     median(level),          median(ratio),
+          median(menu_to_level), median(drive_to_level), rss_over_reference};
+}
+
+// Start-up as a player sees it: the program's start to the first menu frame on screen,
+// against the same start followed by the reference frame. Both include opening the window
+// (the clips are made on a worker meanwhile, as in the game).
+struct StartFigures {
+  double menu_ms = 0;
+  double reference_ms = 0;
+};
+
+StartFigures measure_start(engine::Window& window, double window_open_ms) {
+  constexpr int kMenuScene = 1;
+  StartFigures f;
+  auto start = Clock::now();
+  start_rendered_game();
+  if (!engine::SceneManager::get().load_scene(kMenuScene)) return {};
+  draw_frame(window);
+  f.menu_ms = window_open_ms + ms_since(start);
+  start = Clock::now();
+  start_rendered_game();
+  build_reference_frame();
+  draw_frame(window);
+  f.reference_ms = window_open_ms + ms_since(start);
+  return f;
 }
 
 struct LevelSpeed {
@@ -252,9 +312,12 @@ int run_benchmark(const Options& options) {
               << "\n";
     return 1;
   }
+  const double window_open_ms = ms_since(program_start);
   engine::synth::register_clips();
   open_every_level();
   const RenderedFigures r = measure_rendered(*window);
+  // Last, so the menu's memory does not count in the reference's peak above.
+  const StartFigures start = measure_start(*window, window_open_ms);
   engine::Engine::reset();  // GL objects go while the context is there
   window.reset();
   const std::vector<LevelSpeed> speeds = measure_headless();
@@ -262,9 +325,12 @@ int run_benchmark(const Options& options) {
   std::cout << "busway benchmark at " << options.width << "x" << options.height << "\n"
             << "reference frame (200 lit cubes and a line of text): " << r.reference_ms
             << " ms\ncity level 1 frame: " << r.level_ms
-            << " ms\nmenu to level: " << r.menu_to_level_ms
+            << " ms\nDrive to the level's first frame: " << r.drive_to_level_ms
+            << " ms, of which loading: " << r.menu_to_level_ms
             << " ms\npeak memory over the reference: " << r.rss_over_reference_mb
-            << " MB\nheadless, simulated seconds per CPU second:\n";
+            << " MB\nstart to the first menu frame: " << start.menu_ms
+            << " ms (start to the reference frame: " << start.reference_ms
+            << " ms)\nheadless, simulated seconds per CPU second:\n";
   double slowest = speeds.empty() ? 0 : speeds.front().speed();
   for (const LevelSpeed& s : speeds) {
     std::cout << "  mode " << s.mode << " level " << s.level + 1 << ": " << std::fixed
@@ -281,7 +347,10 @@ int run_benchmark(const Options& options) {
     print_figure("sim_speed_mode_" + std::to_string(m), per_mode[m]);
   print_figure("levels_timed", static_cast<double>(speeds.size()));
   print_figure("menu_to_level_ms", r.menu_to_level_ms);
+  print_figure("drive_to_level_ms", r.drive_to_level_ms);
   print_figure("rss_over_reference_mb", r.rss_over_reference_mb);
+  print_figure("start_to_menu_ms", start.menu_ms);
+  print_figure("start_to_menu_ratio", start.menu_ms / std::max(start.reference_ms, 1e-6));
   return 0;
 }
 

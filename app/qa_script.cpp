@@ -323,21 +323,18 @@ class Runner {
   }
 
   void expect_log(const std::string& wanted) {
-    const auto& lines = engine::logged_lines();
-    for (size_t i = log_seen_; i < lines.size(); ++i) {
-      if (lines[i] == wanted) {
-        log_seen_ = i + 1;  // later lines stay visible to the next expectation
-        return;
-      }
+    if (const auto found = engine::find_logged(wanted, log_seen_)) {
+      log_seen_ = *found + 1;  // later lines stay visible to the next expectation
+      return;
     }
     std::string recent;
-    for (size_t i = log_seen_; i < lines.size(); ++i)
-      recent += (recent.empty() ? "" : " | ") + lines[i];
-    log_seen_ = lines.size();
+    for (const std::string& line : engine::logged_since(log_seen_))
+      recent += (recent.empty() ? "" : " | ") + line;
+    log_seen_ = engine::logged_count();
     throw Mismatch{recent.empty() ? "nothing was logged" : "the log has: " + recent};
   }
 
-  size_t log_seen_ = engine::logged_lines().size();
+  size_t log_seen_ = engine::logged_count();
 };
 
 struct ScriptLine {

@@ -143,6 +143,8 @@ int run_screenshot(const Options& options) {
   for (int i = 0; i < frames; ++i) {
     game->window->poll_events();
     e.frame(kFrame);
+    // Each frame but the one captured is shown, so the driver lets go of what it drew.
+    if (i + 1 < frames) SDL_GL_SwapWindow(game->window->sdl_window());
   }
   if (frames == 0) e.frame(kFrame);  // something must have been drawn to capture it
   if (!engine::capture_png(*options.screenshot)) return 1;

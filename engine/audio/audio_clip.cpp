@@ -2,13 +2,35 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace engine {
+namespace {
+
+float seconds_of(const std::vector<std::int16_t>& samples, int sample_rate) {
+  return sample_rate > 0 ? static_cast<float>(samples.size()) / sample_rate : 0.0f;
+}
+
+}  // namespace
 
 void AudioClip::set_samples(std::vector<std::int16_t> samples, int sample_rate) {
+  being_made_ = {};
   samples_ = std::move(samples);
   sample_rate_ = sample_rate;
-  set_length(sample_rate > 0 ? static_cast<float>(samples_.size()) / sample_rate : 0.0f);
+  set_length(seconds_of(samples_, sample_rate));
+}
+
+void AudioClip::set_samples_later(std::shared_future<std::vector<std::int16_t>> samples,
+                                  int sample_rate) {
+  being_made_ = std::move(samples);
+  sample_rate_ = sample_rate;
+}
+
+void AudioClip::take_made_samples() const {
+  if (!being_made_.valid()) return;
+  const auto made = std::exchange(being_made_, {});
+  samples_ = made.get();
+  length_ = seconds_of(samples_, sample_rate_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::get(std::string_view name) {

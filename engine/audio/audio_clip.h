@@ -3,6 +3,7 @@
 // One clip object per name is shared by every source that plays it; the
 // backend decodes the file when it first plays it.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,22 +19,37 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   // Seconds; 0 while unknown (a backend that decoded the file sets it).
-  float length() const { return length_; }
+  float length() const {
+    take_made_samples();
+    return length_;
+  }
   void set_length(float seconds) { length_ = seconds > 0.0f ? seconds : 0.0f; }
 
   // Mono 16-bit samples for a clip made in code (empty for a file clip); sets the length.
   void set_samples(std::vector<std::int16_t> samples, int sample_rate);
-  const std::vector<std::int16_t>& samples() const { return samples_; }
-  int sample_rate() const { return sample_rate_; }
+  // The same, for samples still being made elsewhere: the first read waits for them.
+  void set_samples_later(std::shared_future<std::vector<std::int16_t>> samples, int sample_rate);
+  const std::vector<std::int16_t>& samples() const {
+    take_made_samples();
+    return samples_;
+  }
+  int sample_rate() const {
+    take_made_samples();
+    return sample_rate_;
+  }
 
   // The shared clip of this name, made on first use.
   static std::shared_ptr<AudioClip> get(std::string_view name);
 
  private:
+  // Read on the game's thread only; the maker hands its samples over through the future.
+  void take_made_samples() const;
+
   std::string name_;
-  float length_ = 0.0f;
-  std::vector<std::int16_t> samples_;
-  int sample_rate_ = 0;
+  mutable float length_ = 0.0f;
+  mutable std::vector<std::int16_t> samples_;
+  mutable int sample_rate_ = 0;
+  mutable std::shared_future<std::vector<std::int16_t>> being_made_;
 };
 
 // A clip field is written as the clip's name, or null for none.

@@ -1,5 +1,11 @@
 #include "engine/audio/synth.h"
 
+#include <malloc.h>
+
+#include <exception>
+#include <future>
+#include <memory>
+
 #include "engine/audio/audio_clip.h"
 
 namespace engine::synth {
@@ -33,13 +39,29 @@ std::vector<std::int16_t> render(std::string_view name) {
   return {};
 }
 
+// Synthesising takes a good part of start-up (the music most), so it runs on a worker while
+// the window opens and the title card shows; a clip read before it is made waits for it. The
+// worker only reads the recipes, which are all added before the game starts.
 void register_clips() {
-  static const bool done = [] {
-    for (const Recipe& r : recipes())
-      AudioClip::get(r.name)->set_samples(render(r.name), kSampleRate);
-    return true;
+  static const std::future<void> worker = [] {
+    using Samples = std::vector<std::int16_t>;
+    auto made = std::make_shared<std::vector<std::promise<Samples>>>(recipes().size());
+    for (size_t i = 0; i < recipes().size(); ++i)
+      AudioClip::get(recipes()[i].name)
+          ->set_samples_later((*made)[i].get_future().share(), kSampleRate);
+    return std::async(std::launch::async, [made] {
+      for (size_t i = 0; i < made->size(); ++i) {
+        try {
+          (*made)[i].set_value(render(recipes()[i].name));
+        } catch (...) {
+          (*made)[i].set_exception(std::current_exception());
+        }
+      }
+      // The worker's scratch tracks were freed into its own heap arena: give them back.
+      malloc_trim(0);
+    });
   }();
-  (void)done;
+  (void)worker;
 }
 
 std::vector<std::uint8_t> wav_file(const std::vector<std::int16_t>& samples, int sample_rate) {

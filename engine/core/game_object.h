@@ -2,6 +2,8 @@
 // A scene object: name, tag, own active flag, a transform and components.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -10,6 +12,16 @@
 namespace engine {
 
 class Scene;
+
+// The component as a T, or nullptr. A final type is told by its exact type, which costs far
+// less than a dynamic_cast that fails (most components asked about are not the one wanted).
+template <class T>
+T* component_cast(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -46,14 +58,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* get_component() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = component_cast<T>(c.get())) out.push_back(t);
     return out;
   }
   // On this object or its nearest ancestor that has one.
@@ -67,7 +79,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   std::vector<T*> get_components_in_children(bool include_inactive = false) const {
     std::vector<T*> out;
-    collect_in_children<T>(out, include_inactive);
+    if (include_inactive || active_in_hierarchy()) collect_in_children<T>(out, include_inactive);
     return out;
   }
   Component* get_component(std::string_view type_name) const;
@@ -77,12 +89,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Scene;
+  // Below an object that is shown, a child is shown when it is itself: no walk up per object.
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
-    if (!include_inactive && !active_in_hierarchy()) return;
-    for (T* c : get_components<T>()) out.push_back(c);
-    for (Transform* child : transform_.children())
-      child->game_object().collect_in_children<T>(out, include_inactive);
+    for (const auto& c : components_)
+      if (auto* t = component_cast<T>(c.get())) out.push_back(t);
+    for (Transform* child : transform_.children()) {
+      const GameObject& o = child->game_object();
+      if (include_inactive || (o.active_self_ && !o.destroyed_))
+        o.collect_in_children<T>(out, include_inactive);
+    }
   }
   void propagate_activation(bool becoming_active);
   void activate_components();

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <deque>
 #include <fstream>
 #include <iostream>
 
@@ -7,7 +8,8 @@ namespace engine {
 namespace {
 
 struct LogSinks {
-  std::vector<std::string> lines;
+  std::deque<std::string> lines;  // the newest kKeptLogLines
+  std::size_t dropped = 0;        // older lines no longer kept
   std::ofstream file;
   bool to_stderr = true;
   LogLevel terminal_level = LogLevel::info;
@@ -27,7 +29,12 @@ void write(LogLevel level, std::string_view text) {
 }  // namespace
 
 void log_line(std::string_view line) {
-  sinks().lines.emplace_back(line);
+  LogSinks& s = sinks();
+  s.lines.emplace_back(line);
+  if (s.lines.size() > kKeptLogLines) {
+    s.lines.pop_front();
+    ++s.dropped;
+  }
   write(LogLevel::info, line);
 }
 
@@ -39,8 +46,22 @@ void log_error(std::string_view message) {
   write(LogLevel::error, std::string("error: ") + std::string(message));
 }
 
-const std::vector<std::string>& logged_lines() {
-  return sinks().lines;
+std::size_t logged_count() {
+  return sinks().dropped + sinks().lines.size();
+}
+
+std::vector<std::string> logged_since(std::size_t first) {
+  const LogSinks& s = sinks();
+  const std::size_t skip = first > s.dropped ? first - s.dropped : 0;
+  if (skip >= s.lines.size()) return {};
+  return {s.lines.begin() + static_cast<long>(skip), s.lines.end()};
+}
+
+std::optional<std::size_t> find_logged(std::string_view line, std::size_t first) {
+  const LogSinks& s = sinks();
+  for (std::size_t i = first > s.dropped ? first - s.dropped : 0; i < s.lines.size(); ++i)
+    if (s.lines[i] == line) return s.dropped + i;
+  return std::nullopt;
 }
 
 bool set_log_file(const std::filesystem::path& path) {

@@ -18,6 +18,7 @@ GameObject& Scene::create_object(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *object;
   objects_.push_back(std::move(object));
+  hierarchy_changed();
   if (parent)
     ref.transform().set_parent(&parent->transform(), false);
   else if (!building_)
@@ -26,10 +27,13 @@ GameObject& Scene::create_object(std::string name, GameObject* parent) {
 }
 
 std::vector<GameObject*> Scene::roots() const {
-  std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (!o->transform().parent() && !o->destroyed()) out.push_back(o.get());
-  return out;
+  if (roots_stale_) {
+    roots_.clear();
+    for (const auto& o : objects_)
+      if (!o->transform().parent() && !o->destroyed()) roots_.push_back(o.get());
+    roots_stale_ = false;
+  }
+  return roots_;
 }
 
 namespace {
@@ -205,6 +209,7 @@ void Scene::destroy_now(GameObject& object) {
   }
   // Marked first, so that leaving its parent cannot activate it again.
   object.destroyed_ = true;
+  hierarchy_changed();
   object.transform().set_parent(nullptr, false);
   for (auto& c : object.components_) c->owner_ = nullptr;
 }
@@ -246,6 +251,7 @@ void Scene::destroy_all() {
   components_.clear();
   components_changed();
   objects_.clear();
+  hierarchy_changed();
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class Scene {
   GameObject& create_object(std::string name, GameObject* parent = nullptr);
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> roots() const;
+  // A parent changed, or an object came or went: the roots are worked out again when asked.
+  void hierarchy_changed() { roots_stale_ = true; }
 
   // Active objects only, in scene order. A name with slashes is a path from a root.
   GameObject* find(std::string_view name_or_path) const;
@@ -92,6 +94,10 @@ class Scene {
   int build_index_;
   bool building_ = true;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // The roots as last worked out; the UI asks for them every frame and the city has thousands
+  // of objects.
+  mutable std::vector<GameObject*> roots_;
+  mutable bool roots_stale_ = true;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   // The components of each type asked for, in creation order, as of a version of components_:
   // asking again costs no walk over every component of the city until one comes or goes.

@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -57,8 +58,15 @@ glm::mat4 Transform::local_matrix() const {
   return glm::scale(m, local_scale_);
 }
 
+// Kept until the chain changes: game code asks for world poses far more often than it moves
+// things, and each ask would multiply the matrices of every ancestor again.
 glm::mat4 Transform::local_to_world() const {
-  return parent_ ? parent_->local_to_world() * local_matrix() : local_matrix();
+  const unsigned long long version = pose_version();
+  if (version != world_version_) {
+    world_ = parent_ ? parent_->local_to_world() * local_matrix() : local_matrix();
+    world_version_ = version;
+  }
+  return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -114,8 +122,37 @@ void Transform::rotate(glm::vec3 euler_degrees) {
   set_local_rotation(local_rotation_ * euler_degrees_to_quat(euler_degrees));
 }
 
+Transform::~Transform() {
+  // Its ancestors may already be gone (a scene going all at once): no walk up.
+  for (PoseWatch* w : watches_) w->transform_ = nullptr;
+}
+
+void PoseWatch::watch(Transform* transform) {
+  if (transform_ == transform) return;
+  if (transform_) {
+    std::erase(transform_->watches_, this);
+    transform_->count_watches(-1);
+  }
+  transform_ = transform;
+  if (transform_) {
+    transform_->watches_.push_back(this);
+    transform_->count_watches(1);
+  }
+}
+
+void Transform::count_watches(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->watches_below_ += delta;
+}
+
+void Transform::tell_watches() {
+  for (PoseWatch* w : watches_) w->moved = true;
+  for (Transform* c : children_)
+    if (c->watches_below_ > 0) c->tell_watches();
+}
+
 void Transform::detach() {
   if (!parent_) return;
+  if (watches_below_ > 0) parent_->count_watches(-watches_below_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -128,13 +165,17 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
   glm::vec3 world_scale = lossy_scale();
   detach();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watches_below_ > 0) parent_->count_watches(watches_below_);
+  }
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);
     set_local_scale(parent_ ? world_scale / parent_->lossy_scale() : world_scale);
   }
   touched();
+  owner_.scene().hierarchy_changed();
   owner_.hierarchy_changed();
 }
 
@@ -170,6 +211,7 @@ unsigned long long last_stamp = 0;
 
 void Transform::touched() {
   version_ = ++last_stamp;
+  if (watches_below_ > 0) tell_watches();
 }
 
 unsigned long long Transform::pose_version() const {

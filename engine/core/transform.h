@@ -9,10 +9,31 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears every pose change of one transform, its own or an ancestor's: `moved` turns true
+// until its owner clears it. Physics keeps one per collider, so a step looks only at what
+// moved instead of working out every collider's pose. Either side may go first.
+class PoseWatch {
+ public:
+  PoseWatch() = default;
+  PoseWatch(const PoseWatch&) = delete;
+  PoseWatch& operator=(const PoseWatch&) = delete;
+  ~PoseWatch() { watch(nullptr); }
+
+  // Hears `transform` from now on (nullptr: nothing).
+  void watch(Transform* transform);
+  bool moved = false;
+
+ private:
+  friend class Transform;
+  Transform* transform_ = nullptr;
+};
 
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -65,8 +86,12 @@ class Transform {
   unsigned long long pose_version() const;
 
  private:
+  friend class PoseWatch;
   void detach();
   void touched();
+  // Counts `delta` watches in on this transform and its ancestors.
+  void count_watches(int delta);
+  void tell_watches();
 
   GameObject& owner_;
   glm::vec3 local_position_{0.0f};
@@ -78,6 +103,11 @@ class Transform {
   // pose_version as last worked out, valid while no transform has changed since.
   mutable unsigned long long chain_version_ = 0;
   mutable unsigned long long chain_checked_at_ = ~0ull;
+  // local_to_world as last worked out, and the pose_version it was worked out at.
+  mutable glm::mat4 world_{1.0f};
+  mutable unsigned long long world_version_ = ~0ull;
+  std::vector<PoseWatch*> watches_;
+  int watches_below_ = 0;  // on this transform and its descendants
 };
 
 glm::quat euler_degrees_to_quat(glm::vec3 degrees);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 
 class btCollisionObject;
 
@@ -65,10 +66,10 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;
   unsigned long long serial_;          // creation order, to order ties without pointers
   unsigned long long generation_ = 0;  // bumped each time it joins a world
-  unsigned long long seen_version_ = 0;
-  bool dirty_ = true;        // placement must be worked out again
-  bool shape_dirty_ = true;  // the Bullet shape must be made again
-  bool riding_ = false;      // part of body_'s compound shape
+  PoseWatch pose_watch_;               // its object or an ancestor moved since it was placed
+  bool dirty_ = true;                  // placement must be worked out again
+  bool shape_dirty_ = true;            // the Bullet shape must be made again
+  bool riding_ = false;                // part of body_'s compound shape
   bool built_trigger_ = false;
   Placement placed_;
   std::shared_ptr<ColliderShape> shape_;

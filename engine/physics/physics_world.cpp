@@ -110,6 +110,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.shape_dirty_ = true;
   collider.body_ = nullptr;
   collider.riding_ = false;
+  collider.pose_watch_.watch(&collider.transform());
   colliders_.push_back(&collider);
 }
 
@@ -122,7 +123,9 @@ void PhysicsWorld::forget(Collider& collider) {
 }
 
 void PhysicsWorld::leave(Collider& collider, bool announce) {
+  triggers_.shapes_changed();
   std::erase(colliders_, &collider);
+  collider.pose_watch_.watch(nullptr);
   if (RigidBody* body = collider.body_; body && collider.riding_) {
     body->shape_dirty_ = true;
     std::replace(body->part_colliders_.begin(), body->part_colliders_.end(), &collider,
@@ -149,6 +152,7 @@ void PhysicsWorld::add(RigidBody& body) {
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
+  triggers_.shapes_changed();
   std::erase(bodies_, &body);
   if (body.in_world_) world_->removeRigidBody(body.body_.get());
   body.in_world_ = false;
@@ -174,10 +178,9 @@ RigidBody* PhysicsWorld::body_for(const Collider& collider) const {
 
 void PhysicsWorld::sync_colliders() {
   for (Collider* c : colliders_) {
-    const unsigned long long version = c->transform().pose_version();
-    if (!c->dirty_ && version == c->seen_version_ && c->is_trigger == c->built_trigger_) continue;
+    if (!c->dirty_ && !c->pose_watch_.moved && c->is_trigger == c->built_trigger_) continue;
     place(*c);
-    c->seen_version_ = version;
+    c->pose_watch_.moved = false;
     c->dirty_ = false;
   }
   for (RigidBody* body : bodies_)
@@ -229,6 +232,7 @@ void PhysicsWorld::build_object(Collider& c) {
   }
   c.object_->setUserIndex(kColliderObject);
   c.object_->setUserPointer(&c);
+  triggers_.shapes_changed();
   if (auto* solid = btRigidBody::upcast(c.object_.get()))
     world_->addRigidBody(solid);
   else  // found by contact tests only: it pairs with nothing while the world steps
@@ -237,11 +241,13 @@ void PhysicsWorld::build_object(Collider& c) {
 
 void PhysicsWorld::drop_object(Collider& c) {
   if (!c.object_) return;
+  triggers_.shapes_changed();
   world_->removeCollisionObject(c.object_.get());
   c.object_.reset();
 }
 
 void PhysicsWorld::rebuild(RigidBody& body) {
+  triggers_.shapes_changed();
   auto compound = std::make_unique<btCompoundShape>();
   std::vector<std::shared_ptr<ColliderShape>> shapes;
   std::vector<Collider*> parts;

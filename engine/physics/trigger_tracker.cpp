@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_glue.h"
@@ -58,6 +59,56 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> hits;
 };
 
+// The objects whose bounds meet the trigger's shape and that may pair with it, as a contact
+// test of the whole world would try them.
+struct NearbyObjects : btBroadphaseAabbCallback {
+  NearbyObjects(const btCollisionObject& trigger, const OverlapCallback& filter)
+      : trigger(trigger), filter(filter) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (object != &trigger && filter.needsCollision(object->getBroadphaseHandle()))
+      found.push_back(object);
+    return true;
+  }
+
+  const btCollisionObject& trigger;
+  const OverlapCallback& filter;
+  std::vector<btCollisionObject*> found;
+};
+
+// Whether the box meets the world bounds of any of the objects.
+bool meets_any(const btVector3& low, const btVector3& high,
+               const std::vector<const btCollisionObject*>& objects) {
+  for (const btCollisionObject* object : objects) {
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
+  }
+  return false;
+}
+
+// The Bullet objects that ride on a body: the bodies and the triggers carried by one.
+std::vector<const btCollisionObject*> riding_objects(const btCollisionWorld& world) {
+  std::vector<const btCollisionObject*> out;
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* object = objects[i];
+    if (object->getUserIndex() == kBodyObject ||
+        (object->getUserIndex() == kColliderObject &&
+         static_cast<const Collider*>(object->getUserPointer())->attached_rigidbody()))
+      out.push_back(object);
+  }
+  return out;
+}
+
+void copy_pose(const btTransform& pose, std::uint32_t* out) {
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      *out++ = std::bit_cast<std::uint32_t>(pose.getBasis()[row][column]);
+  for (int axis = 0; axis < 3; ++axis)
+    *out++ = std::bit_cast<std::uint32_t>(pose.getOrigin()[axis]);
+}
+
 }  // namespace
 
 // A collider of a jointed part counts as the first collider of the whole it is part of.
@@ -71,10 +122,32 @@ Collider* TriggerTracker::as_whole(Collider& collider) {
 }
 
 void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
-                                  std::map<Key, Pair>& pairs) {
-  OverlapCallback callback(trigger, *trigger.object_);
-  world.contactTest(trigger.object_.get(), callback);
-  for (Collider* hit : callback.hits) {
+                                  const std::vector<const btCollisionObject*>& moving,
+                                  std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts) {
+  btCollisionObject& own = *trigger.object_;
+  const OverlapCallback filter(trigger, own);
+  btVector3 low, high;
+  own.getCollisionShape()->getAabb(own.getWorldTransform(), low, high);
+  // A trigger on no body pairs only with what rides on one: with none near, nothing overlaps.
+  if (!trigger.attached_rigidbody() && !meets_any(low, high, moving)) return;
+  NearbyObjects nearby(own, filter);
+  world.getBroadphase()->aabbTest(low, high, nearby);
+  std::vector<Collider*> hits;
+  for (btCollisionObject* object : nearby.found) {
+    Poses poses;
+    copy_pose(own.getWorldTransform(), poses.data());
+    copy_pose(object->getWorldTransform(), poses.data() + 12);
+    const Near key{&own, object};
+    auto before = contacts_.find(key);
+    if (before == contacts_.end() || before->second.poses != poses) {
+      OverlapCallback callback(trigger, own);
+      world.contactPairTest(&own, object, callback);
+      before = contacts_.insert_or_assign(key, Contact{poses, std::move(callback.hits)}).first;
+    }
+    hits.insert(hits.end(), before->second.hits.begin(), before->second.hits.end());
+    contacts.insert(contacts_.extract(before));
+  }
+  for (Collider* hit : hits) {
     Collider* other = as_whole(*hit);
     const Key key = std::minmax(trigger.serial_, other->serial_);
     // Two triggers make one pair; the older one counts as its trigger.
@@ -85,8 +158,11 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
 
 void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*>& colliders) {
   std::map<Key, Pair> now;
+  std::map<Near, Contact> contacts;
+  const std::vector<const btCollisionObject*> moving = riding_objects(world);
   for (Collider* c : colliders)
-    if (c->built_trigger_ && c->object_) add_overlaps(world, *c, now);
+    if (c->built_trigger_ && c->object_) add_overlaps(world, *c, moving, now, contacts);
+  contacts_ = std::move(contacts);
   std::vector<Event> events;
   for (auto& [key, pair] : now) {
     auto before = pairs_.find(key);
@@ -119,6 +195,7 @@ void TriggerTracker::collider_removed(Collider& collider, bool announce) {
 
 void TriggerTracker::clear() {
   pairs_.clear();
+  contacts_.clear();
   queued_.clear();
 }
 

@@ -4,11 +4,13 @@
 // handlers may deactivate or destroy anything; an event whose collider left the
 // world in the meantime is dropped.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace engine {
@@ -22,6 +24,8 @@ class TriggerTracker {
   void update(btCollisionWorld& world, const std::vector<Collider*>& colliders);
   // The collider is leaving the world: every pair it is in ends, with exits when `announce`.
   void collider_removed(Collider& collider, bool announce);
+  // A Bullet object came, went or took a new shape: no earlier contact answer holds.
+  void shapes_changed() { contacts_.clear(); }
   // Forgets every pair without sending anything (the scene is going).
   void clear();
 
@@ -45,7 +49,20 @@ class TriggerTracker {
   };
 
   static Collider* as_whole(Collider& collider);
-  static void add_overlaps(btCollisionWorld& world, Collider& trigger, std::map<Key, Pair>& pairs);
+  // Both world poses of a trigger and an object near it, bit for bit.
+  using Poses = std::array<std::uint32_t, 24>;
+  using Near = std::pair<const btCollisionObject*, const btCollisionObject*>;
+  // The narrow-phase answer for one trigger and one object near it: kept while neither moves
+  // and no shape of the world changes, as a car held at a junction stays in its zone.
+  struct Contact {
+    Poses poses;
+    std::vector<Collider*> hits;
+  };
+
+  // `moving`: the objects on a body, the only ones a trigger on no body can pair with.
+  void add_overlaps(btCollisionWorld& world, Collider& trigger,
+                    const std::vector<const btCollisionObject*>& moving, std::map<Key, Pair>& pairs,
+                    std::map<Near, Contact>& contacts);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);
   static bool still_valid(const Event& event);
@@ -53,7 +70,8 @@ class TriggerTracker {
   void send(std::vector<Event> events);
 
   std::map<Key, Pair> pairs_;
-  std::vector<Event> queued_;  // raised while sending, sent right after
+  std::map<Near, Contact> contacts_;  // as of the last step
+  std::vector<Event> queued_;         // raised while sending, sent right after
   bool sending_ = false;
 };
 

@@ -97,13 +97,18 @@ void ParticleEmitter::simulate(float dt) {
   if (dt <= 0.0f) return;
   const KindMotion m = motion_of(kind);
   const float keep = std::max(0.0f, 1.0f - m.drag * dt);
+  const float fall = m.gravity * dt;
+  // One pass moves the living and closes the gaps of the dead (a snowy level has thousands).
+  auto alive = particles_.begin();
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity.y += m.gravity * dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity.y += fall;
     p.velocity *= keep;
     p.position += p.velocity * dt;
+    *alive++ = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.erase(alive, particles_.end());
 
   if (!emitting_) return;
   const double active =

@@ -48,6 +48,8 @@ class SceneManager : public System {
   bool load_scene(int build_index);
   std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index);
 
+  // A background load is reading, building or waiting for its switch.
+  bool loading() const { return !loads_.empty(); }
   int active_index() const { return Engine::get().scene().build_index(); }
   const std::string& active_name() const { return Engine::get().scene().name(); }
   // Called after each new scene has been activated.

@@ -8,7 +8,7 @@ namespace engine {
 class Collider;
 }
 
-class WheelRotation : public engine::Component {
+class WheelRotation final : public engine::Component {
  public:
   float speed = 0.0f;
 

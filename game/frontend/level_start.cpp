@@ -38,15 +38,24 @@ bool press(const std::string& name) {
 
 }  // namespace
 
-bool start_level(int mode, int level) {
+bool open_garage(int mode, int level) {
   if (mode < 0 || mode >= static_cast<int>(kModeNames.size())) return false;
-  auto& scenes = engine::SceneManager::get();
-  if (!scenes.load_scene(kMenuScene)) return false;
+  if (!engine::SceneManager::get().load_scene(kMenuScene)) return false;
   const std::string name = kModeNames[static_cast<size_t>(mode)];
   const std::string steps[] = {"PlayButton", "Mode" + name,
-                               name + "Level" + std::to_string(level + 1), "SelectButton"};
+                               name + "Level" + std::to_string(level + 1)};
   for (const std::string& step : steps)
     if (!press(step)) return false;
+  return true;
+}
+
+bool press_drive() {
+  return press("SelectButton");
+}
+
+bool start_level(int mode, int level) {
+  if (!open_garage(mode, level) || !press_drive()) return false;
+  auto& scenes = engine::SceneManager::get();
   const int wanted = kFirstGameplayScene + mode;
   for (int i = 0; i < kMostFrames && scenes.active_index() != wanted; ++i)
     engine::Engine::get().frame(kFrame);

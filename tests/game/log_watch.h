@@ -8,12 +8,9 @@
 
 class LogWatch {
  public:
-  LogWatch() : start_(engine::logged_lines().size()) {}
+  LogWatch() : start_(engine::logged_count()) {}
 
-  std::vector<std::string> lines() const {
-    const auto& all = engine::logged_lines();
-    return {all.begin() + static_cast<long>(start_), all.end()};
-  }
+  std::vector<std::string> lines() const { return engine::logged_since(start_); }
   int count(const std::string& line) const {
     auto l = lines();
     return static_cast<int>(std::count(l.begin(), l.end(), line));

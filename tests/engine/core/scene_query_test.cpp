@@ -91,18 +91,40 @@ TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {
   std::filesystem::remove(file);
   engine::set_log_to_stderr(false);
   engine::set_log_file(file);
-  const size_t before = engine::logged_lines().size();
+  const size_t before = engine::logged_count();
   engine::log_line("win game");
   engine::warn("something odd");
   engine::set_log_to_stderr(true);
 
-  ASSERT_EQ(engine::logged_lines().size(), before + 1) << "warnings are not game lines";
-  EXPECT_EQ(engine::logged_lines().back(), "win game");
+  ASSERT_EQ(engine::logged_count(), before + 1) << "warnings are not game lines";
+  EXPECT_EQ(engine::logged_since(before), std::vector<std::string>{"win game"});
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "win game\nwarning: something odd\n");
   std::filesystem::remove(file);
+}
+
+// A long session keeps only the newest lines, still numbered from the first, so a reader
+// that remembers where it stopped finds what came after and nothing it already saw.
+TEST(LogTest, OnlyTheNewestLinesAreKeptAndTheyKeepTheirNumbers) {
+  engine::set_log_to_stderr(false);
+  const size_t start = engine::logged_count();
+  for (size_t i = 0; i < engine::kKeptLogLines + 5; ++i)
+    engine::log_line("line " + std::to_string(i));
+  engine::log_line("win game");
+  engine::set_log_to_stderr(true);
+
+  EXPECT_EQ(engine::logged_count(), start + engine::kKeptLogLines + 6);
+  const auto kept = engine::logged_since(start);
+  ASSERT_EQ(kept.size(), engine::kKeptLogLines);
+  EXPECT_EQ(kept.front(), "line 6");
+  EXPECT_EQ(kept.back(), "win game");
+  EXPECT_EQ(engine::find_logged("win game", start), start + engine::kKeptLogLines + 5);
+  EXPECT_EQ(engine::find_logged("line 3", start), std::nullopt) << "no longer kept";
+  EXPECT_EQ(engine::find_logged("win game", engine::logged_count()), std::nullopt)
+      << "already seen";
+  EXPECT_TRUE(engine::logged_since(engine::logged_count()).empty());
 }
 
 }  // namespace

@@ -67,5 +67,59 @@ TEST(Raycast, SeesCollidersWhereCodeMovedThem) {
   EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
 }
 
+// Colliders are placed again only when their pose changed: every way code can move one
+// must reach the world, whichever transform of the chain it touches.
+TEST(Raycast, SeesCollidersMovedThroughTheirChain) {
+  struct Case {
+    const char* how;
+    void (*move)(GameObject& holder, GameObject& crate, GameObject& elsewhere);
+  };
+  const Case cases[] = {
+      {"its parent moved",
+       [](GameObject& holder, GameObject&, GameObject&) {
+         holder.transform().set_position({0, 0, 8});
+       }},
+      {"its grandparent turned",
+       [](GameObject& holder, GameObject&, GameObject&) {
+         holder.transform().parent()->set_euler_angles({0, 180, 0});
+       }},
+      {"moved under a parent at the new place",
+       [](GameObject&, GameObject& crate, GameObject& elsewhere) {
+         crate.transform().set_parent(&elsewhere.transform(), false);
+       }},
+      {"its parent moved while the crate was switched off",
+       [](GameObject& holder, GameObject& crate, GameObject&) {
+         crate.get_component<BoxCollider>()->set_enabled(false);
+         holder.transform().set_position({0, 0, 8});
+         crate.get_component<BoxCollider>()->set_enabled(true);
+       }},
+      {"its parent moved while hidden",
+       [](GameObject& holder, GameObject&, GameObject&) {
+         holder.set_active(false);
+         Engine::get().frames(2);
+         holder.transform().set_position({0, 0, 8});
+         holder.set_active(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    Engine::reset();
+    GameObject& top = scene().create_object("top");
+    top.transform().set_position({0, 0, 4});
+    GameObject& holder = scene().create_object("holder", &top);
+    holder.transform().set_position({0, 0, 0});
+    GameObject& crate = box("crate", {0, 0, 0}, glm::vec3(1), false, &holder);
+    GameObject& elsewhere = scene().create_object("elsewhere");
+    elsewhere.transform().set_position({0, 0, 8});
+    Engine::get().frames(2);
+    ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -5, 0})) << c.how;
+
+    c.move(holder, crate, elsewhere);
+    EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -5, 0})) << c.how;
+    auto hit = world().raycast({0, 5, 8}, {0, -5, 8});
+    ASSERT_TRUE(hit) << c.how;
+    EXPECT_EQ(hit->collider, crate.get_component<BoxCollider>()) << c.how;
+  }
+}
+
 }  // namespace
 }  // namespace engine

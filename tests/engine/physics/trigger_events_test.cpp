@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/physics/box_collider.h"
@@ -345,6 +346,34 @@ TEST(TriggerEvents, AJointedPartTouchesTriggersAsItsWhole) {
   EXPECT_EQ(count(log, "behind exit bus"), 1);
   EXPECT_EQ(count(log, "behind enter rear"), 1);
   EXPECT_EQ(count(log, "across enter rear"), 1);
+}
+
+// A pair that stands still keeps its answer from step to step; a shape that changes in
+// place, or a collider that goes, must still be seen at once.
+TEST(TriggerEvents, AStillPairStaysUntilAShapeChangesOrTheColliderGoes) {
+  Engine::reset();
+  std::vector<std::string> log;
+  GameObject& zone = box("zone", {0, 0, 0}, glm::vec3(2), true);
+  zone.add_component<Recorder>(log);
+  GameObject& bus = box("bus", {2.0f, 0, 0}, glm::vec3(1));  // 0.5 m clear of the zone
+  add_body(bus, true);
+  GameObject& van = box("van", {0, 0, 0}, glm::vec3(1));
+  add_body(van, true);
+  Engine::get().frames(10);
+  const auto still = lines_of(log, "zone");
+  ASSERT_GT(still.size(), 3u);
+  EXPECT_EQ(still.front(), "zone enter van");
+  EXPECT_EQ(std::count(still.begin(), still.end(), "zone stay van"),
+            static_cast<long>(still.size()) - 1);
+
+  log.clear();
+  auto& grown = *bus.get_component<BoxCollider>();
+  grown.size = glm::vec3(3);  // now reaches into the zone without moving
+  grown.shape_changed();
+  van.get_component<BoxCollider>()->set_enabled(false);
+  Engine::get().frames(2);
+  EXPECT_EQ(lines_of(log, "zone"),
+            (std::vector<std::string>{"zone exit van", "zone enter bus", "zone stay bus"}));
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ class LastLineOnShow : public engine::Component {
  public:
   std::string seen;
   void on_enable() override {
-    const auto& lines = engine::logged_lines();
-    seen = lines.empty() ? "" : lines.back();
+    const size_t count = engine::logged_count();
+    const auto last = count ? engine::logged_since(count - 1) : std::vector<std::string>{};
+    seen = last.empty() ? "" : last.back();
   }
 };
 
