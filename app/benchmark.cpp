@@ -143,6 +143,46 @@ struct RenderedFigures {
   double rss_over_reference_mb = 0;
 };
 
+// Triangles the active renderers hold: what a frame of the level has to draw.
+long scene_triangles() {
+  long triangles = 0;
+  for (const auto* r : engine::Engine::get().scene().find_components<engine::MeshRenderer>())
+    if (r->mesh) triangles += r->mesh->triangle_count() * static_cast<long>(r->materials.size());
+  return triangles;
+}
+
+struct HeavyLevel {
+  int mode;
+  int level;
+  long triangles;
+};
+
+// A level reached through the menus without drawing them: only the level's frames are timed.
+bool start_level_undrawn(int mode, int level) {
+  auto& renderer = engine::Engine::get().system<engine::GlRenderer>();
+  renderer.enabled = false;
+  const bool started = start_level(mode, level);
+  renderer.enabled = true;
+  return started;
+}
+
+// Each mode's level with the most triangles to draw.
+std::vector<HeavyLevel> heaviest_levels() {
+  std::vector<HeavyLevel> heaviest;
+  for (int mode = 0; !game::unlock_key(mode).empty(); ++mode) {
+    HeavyLevel best{mode, -1, -1};
+    for (int level = 0, levels = 1; level < levels; ++level) {
+      start_rendered_game();
+      if (!start_level_undrawn(mode, level) || !Game_Manager::instance) break;
+      levels = static_cast<int>(Game_Manager::instance->levels.size());
+      const long triangles = scene_triangles();
+      if (triangles > best.triangles) best = {mode, level, triangles};
+    }
+    if (best.level >= 0) heaviest.push_back(best);
+  }
+  return heaviest;
+}
+
 // The reference and the level take turns, so a machine busy with other work
 // slows both sides of each ratio alike; every figure is the median of the rounds.
 RenderedFigures measure_rendered(engine::Window& window) {
@@ -166,6 +206,24 @@ RenderedFigures measure_rendered(engine::Window& window) {
   }
   return {median(reference), median(level), median(ratio), median(menu_to_level),
           rss_over_reference};
+}
+
+// Each heavy level's frame over the reference frame drawn just before it, median of the rounds.
+std::vector<double> measure_heavy_levels(engine::Window& window,
+                                         const std::vector<HeavyLevel>& levels) {
+  std::vector<std::vector<double>> ratios(levels.size());
+  for (int round = 0; round < kRounds; ++round)
+    for (size_t i = 0; i < levels.size(); ++i) {
+      start_rendered_game();
+      build_reference_frame();
+      const double reference = median_frame_ms(window);
+      start_rendered_game();
+      if (!start_level_undrawn(levels[i].mode, levels[i].level)) continue;
+      ratios[i].push_back(median_frame_ms(window) / std::max(reference, 1e-6));
+    }
+  std::vector<double> out;
+  for (auto& r : ratios) out.push_back(median(std::move(r)));
+  return out;
 }
 
 struct LevelSpeed {
@@ -241,6 +299,8 @@ int run_benchmark(const Options& options) {
   engine::synth::register_clips();
   open_every_level();
   const RenderedFigures r = measure_rendered(*window);
+  const std::vector<HeavyLevel> heavy = heaviest_levels();
+  const std::vector<double> heavy_ratios = measure_heavy_levels(*window, heavy);
   engine::Engine::reset();  // GL objects go while the context is there
   window.reset();
   const std::vector<LevelSpeed> speeds = measure_headless();
@@ -258,9 +318,20 @@ int run_benchmark(const Options& options) {
               << " s simulated)\n";
     slowest = std::min(slowest, s.speed());
   }
+  double worst_ratio = r.frame_ratio;
+  for (size_t i = 0; i < heavy.size(); ++i) {
+    std::cout << (i == 0 ? "frame over the reference, each mode's heaviest level:\n" : "")
+              << "  mode " << heavy[i].mode << " level " << heavy[i].level + 1 << " ("
+              << heavy[i].triangles << " triangles): " << std::fixed << std::setprecision(2)
+              << heavy_ratios[i] << "\n";
+    worst_ratio = std::max(worst_ratio, heavy_ratios[i]);
+  }
   print_figure("reference_frame_ms", r.reference_ms);
   print_figure("level_frame_ms", r.level_ms);
-  print_figure("frame_ratio", r.frame_ratio);
+  print_figure("frame_ratio", r.frame_ratio);  // city level 1, as since the first benchmark
+  for (size_t i = 0; i < heavy.size(); ++i)
+    print_figure("frame_ratio_mode" + std::to_string(heavy[i].mode), heavy_ratios[i]);
+  print_figure("frame_ratio_worst", worst_ratio);
   print_figure("sim_speed_min", slowest);
   print_figure("levels_timed", static_cast<double>(speeds.size()));
   print_figure("menu_to_level_ms", r.menu_to_level_ms);

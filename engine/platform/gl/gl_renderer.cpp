@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/gl/gl_program.h"
+#include "engine/platform/gl/scene_target.h"
 #include "engine/platform/gl/shaders.h"
 #include "engine/platform/gl/shadow_map.h"
 #include "engine/render/camera.h"
@@ -37,9 +38,14 @@ Frustum frustum_of(const glm::mat4& m) {
   return f;
 }
 
-bool sphere_visible(const Frustum& f, glm::vec3 center, float radius) {
-  for (const glm::vec4& p : f)
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+// Whether any of the box may lie inside: for each plane, its corner farthest along the plane's
+// normal.
+bool box_visible(const Frustum& f, const Bounds& b) {
+  for (const glm::vec4& p : f) {
+    const glm::vec3 far_corner(p.x > 0 ? b.max.x : b.min.x, p.y > 0 ? b.max.y : b.min.y,
+                               p.z > 0 ? b.max.z : b.min.z);
+    if (glm::dot(glm::vec3(p), far_corner) + p.w < 0.0f) return false;
+  }
   return true;
 }
 
@@ -67,7 +73,10 @@ GlRenderer::GlRenderer()
                                                     fragment(gl::shaders::kSpriteFragment))),
       shadow_program_(
           std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
-      shadow_map_(std::make_unique<gl::ShadowMap>()) {
+      smooth_program_(
+          std::make_unique<gl::Program>(gl::shaders::kSmoothVertex, gl::shaders::kSmoothFragment)),
+      shadow_map_(std::make_unique<gl::ShadowMap>()),
+      scene_target_(std::make_unique<gl::SceneTarget>()) {
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &sky_vao_);
   glGenVertexArrays(1, &sprite_vao_);
@@ -94,7 +103,8 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::render() {
   stats_ = {};
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!enabled) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
   glDepthMask(GL_TRUE);
@@ -111,7 +121,25 @@ void GlRenderer::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
+  if (anti_aliasing) smooth_onto_screen();
   if (ui_pass) ui_pass(Screen::width(), Screen::height());
+}
+
+GLuint GlRenderer::screen_framebuffer() {
+  return anti_aliasing ? scene_target_->framebuffer(Screen::width(), Screen::height()) : 0;
+}
+
+void GlRenderer::smooth_onto_screen() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  smooth_program_->use();
+  smooth_program_->set("u_scene", 0);
+  smooth_program_->set("u_texel", 1.0f / glm::vec2(Screen::width(), Screen::height()));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_target_->texture());
+  glBindVertexArray(sky_vao_);  // attribute-free, like the sky's triangle
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool GlRenderer::due(const Camera& camera) {
@@ -131,20 +159,23 @@ void GlRenderer::end_frame() {
 
 void GlRenderer::collect_items() {
   items_.clear();
-  for (const MeshRenderer* r : Engine::get().scene().find_components<MeshRenderer>()) {
-    if (!r->mesh || r->mesh->indices.empty()) continue;
+  const std::vector<MeshRenderer*> renderers =
+      Engine::get().scene().find_components<MeshRenderer>();
+  if (static_batching) batches_.refresh(renderers);
+  for (const MeshRenderer* r : renderers) {
+    if (!r->mesh || r->mesh->indices.empty() || (static_batching && batches_.holds(*r))) continue;
     const glm::mat4 model = r->transform().local_to_world();
-    const Bounds local = r->mesh->bounds();
-    const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
-    const glm::vec3 center(model * glm::vec4(local.center(), 1.0f));
-    const float radius = glm::length(local.size()) * 0.5f * scale;
+    const Bounds bounds = r->world_bounds();
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     if (r->materials.empty())
-      items_.push_back({&default_material(), &r->mesh, model, center, radius});
+      items_.push_back({&default_material(), &r->mesh, model, bounds, 1, mirrored});
     for (const auto& m : r->materials)
-      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, center, radius});
+      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, bounds, 1, mirrored});
   }
+  if (!static_batching) return;
+  for (const gl::StaticBatches::Chunk& chunk : batches_.chunks())
+    items_.push_back(
+        {chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds, chunk.objects});
 }
 
 void GlRenderer::draw_shadow_map() {
@@ -157,7 +188,7 @@ void GlRenderer::draw_shadow_map() {
   const Frustum frustum = frustum_of(shadow_map_->view_projection());
   std::vector<const Item*> casters;
   for (const Item& item : items_)
-    if (!item.material->transparent() && sphere_visible(frustum, item.center, item.radius))
+    if (!item.material->transparent() && box_visible(frustum, item.bounds))
       casters.push_back(&item);
   std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
     return (*a->mesh)->id() < (*b->mesh)->id();
@@ -218,7 +249,7 @@ void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
 void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   ++stats_.cameras;
   const auto target = camera.target();
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? cache_.framebuffer(target) : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? cache_.framebuffer(target) : screen_framebuffer());
   const glm::ivec4 rect = camera.pixel_rect();
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -238,8 +269,8 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   const Frustum frustum = frustum_of(view_projection);
   std::vector<const Item*> opaque, transparent;
   for (const Item& item : items_) {
-    if (!sphere_visible(frustum, item.center, item.radius)) {
-      ++stats_.culled;
+    if (!box_visible(frustum, item.bounds)) {
+      stats_.culled += item.objects;
       continue;
     }
     (item.material->transparent() ? transparent : opaque).push_back(&item);
@@ -286,10 +317,15 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
   if (sort_by_distance) {
     // Farthest first, so nearer glass blends over what lies behind it.
     std::stable_sort(items.begin(), items.end(), [eye](const Item* a, const Item* b) {
-      return glm::distance(a->center, eye) > glm::distance(b->center, eye);
+      return glm::distance(a->bounds.center(), eye) > glm::distance(b->bounds.center(), eye);
     });
   } else {
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+    // Nearest first: what lies behind fails the depth test before it is shaded. Objects at the
+    // same place (one mesh drawn with several materials, instances of one object) keep together.
+    std::stable_sort(items.begin(), items.end(), [eye](const Item* a, const Item* b) {
+      const float da = glm::distance(a->bounds.center(), eye);
+      const float db = glm::distance(b->bounds.center(), eye);
+      if (da != db) return da < db;
       if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
@@ -305,12 +341,14 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
                instances_.data(), GL_STREAM_DRAW);
   auto same_run = [&](const Item* a, const Item* b) {
-    return a->mesh->get() == b->mesh->get() && (!with_materials || a->material == b->material);
+    return a->mesh->get() == b->mesh->get() && a->mirrored == b->mirrored &&
+           (!with_materials || a->material == b->material);
   };
   for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
     while (end < items.size() && same_run(items[end], items[start])) ++end;
     draw_run(*items[start], end - start, start, with_materials);
+    for (size_t i = start; i < end; ++i) stats_.objects += items[i]->objects;
     start = end;
   }
 }
@@ -340,10 +378,10 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
                           reinterpret_cast<const void*>(offset));
   }
   if (with_material) bind_material(*first.material);
+  glFrontFace(first.mirrored ? GL_CCW : GL_CW);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.draw_calls;
-  stats_.objects += static_cast<int>(count);
 }
 
 void GlRenderer::draw_lines(const Camera& camera) {

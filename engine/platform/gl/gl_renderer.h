@@ -15,6 +15,7 @@
 
 #include "engine/frame/engine.h"
 #include "engine/platform/gl/gpu_cache.h"
+#include "engine/platform/gl/static_batches.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct SceneLook;
 
 namespace gl {
 class Program;
+class SceneTarget;
 class ShadowMap;
 }  // namespace gl
 
@@ -49,14 +51,23 @@ class GlRenderer : public System {
     int culled = 0;   // outside a camera's view
   };
   const Stats& last_frame() const { return stats_; }
+  // Smooths the edges of the 3D picture (a filter over the finished frame, cheaper on a
+  // software driver than multisampling); the UI is drawn sharp on top.
+  bool anti_aliasing = true;
+  // Switched off, frames draw nothing (a benchmark walking menus it does not time).
+  bool enabled = true;
+  // Scenery that never moves drawn from merged meshes (off: every object on its own).
+  bool static_batching = true;
+  const gl::StaticBatches& static_batches() const { return batches_; }
 
  private:
   struct Item {
     const Material* material;
     const std::shared_ptr<Mesh>* mesh;  // the renderer's, alive for the frame
     glm::mat4 model;
-    glm::vec3 center;  // of the world bounding sphere
-    float radius;
+    Bounds bounds;          // world, axis-aligned
+    int objects = 1;        // renderers merged into it
+    bool mirrored = false;  // a negative scale turns its triangles' winding round
   };
   struct SpriteVertex {
     glm::vec3 position;
@@ -70,6 +81,9 @@ class GlRenderer : public System {
   void draw_shadow_map();
   void draw_camera(const Camera& camera, const SceneLook& look);
   void clear_view(const Camera& camera);
+  // Where the cameras that draw to the screen draw: the screen, or the picture to smooth.
+  GLuint screen_framebuffer();
+  void smooth_onto_screen();
   void draw_sky(const SceneLook& look, const glm::mat4& view_projection);
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
@@ -88,12 +102,15 @@ class GlRenderer : public System {
   std::unique_ptr<gl::Program> sky_program_;
   std::unique_ptr<gl::Program> sprite_program_;
   std::unique_ptr<gl::Program> shadow_program_;
+  std::unique_ptr<gl::Program> smooth_program_;
   std::unique_ptr<gl::ShadowMap> shadow_map_;
+  std::unique_ptr<gl::SceneTarget> scene_target_;
   float shadow_strength_ = 0.0f;  // this frame's, 0 without a shadow-casting light
   GLuint instance_buffer_ = 0;
   GLuint sprite_vao_ = 0;
   GLuint sprite_buffer_ = 0;
   GLuint sky_vao_ = 0;
+  gl::StaticBatches batches_;
   std::vector<Item> items_;
   std::vector<glm::mat4> instances_;
   Stats stats_;

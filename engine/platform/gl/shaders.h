@@ -115,6 +115,45 @@ void main() {
 }
 )";
 
+// The finished 3D picture onto the screen with its stair-stepped edges smoothed: where the
+// corners of a pixel differ enough in brightness, it blends along the edge they show.
+inline constexpr const char* kSmoothVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSmoothFragment = R"(#version 330 core
+uniform sampler2D u_scene;
+uniform vec2 u_texel;
+in vec2 v_uv;
+out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(u_scene, v_uv + offset * u_texel).rgb; }
+void main() {
+  vec3 middle = texture(u_scene, v_uv).rgb;
+  float m = luma(middle);
+  float nw = luma(at(vec2(-1.0, 1.0))), ne = luma(at(vec2(1.0, 1.0)));
+  float sw = luma(at(vec2(-1.0, -1.0))), se = luma(at(vec2(1.0, -1.0)));
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) {  // no edge here
+    o_color = vec4(middle, 1.0);
+    return;
+  }
+  vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0);
+  vec3 near_pair = 0.5 * (at(along * (-1.0 / 6.0)) + at(along * (1.0 / 6.0)));
+  vec3 wide = near_pair * 0.5 + 0.25 * (at(along * -0.5) + at(along * 0.5));
+  float w = luma(wide);
+  o_color = vec4(w < lo || w > hi ? near_pair : wide, 1.0);
+}
+)";
+
 // Camera-facing quads and ribbons (particles, lines) with a colour per vertex.
 inline constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
