@@ -106,7 +106,9 @@ double median_frame_ms(engine::Window& window) {
 }
 
 // The yardstick: 200 lit cubes under a sun and one line of text, at the level's size.
+// It stays the yardstick first measured: no edge smoothing, and no shadows (no main camera).
 void build_reference_frame() {
+  engine::Engine::get().system<engine::GlRenderer>().anti_aliasing = false;
   engine::Scene& scene = engine::Engine::get().scene();
   engine::GameObject& cam = scene.create_object("camera");
   cam.transform().set_position({0, 14, -22});

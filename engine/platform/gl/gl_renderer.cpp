@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -75,7 +76,9 @@ GlRenderer::GlRenderer()
           std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
       smooth_program_(
           std::make_unique<gl::Program>(gl::shaders::kSmoothVertex, gl::shaders::kSmoothFragment)),
-      shadow_map_(std::make_unique<gl::ShadowMap>()),
+      // Both maps have texels of the same size on the same grid, so their shadows match.
+      moving_shadows_(std::make_unique<gl::ShadowMap>(1024, 40.0f)),
+      still_shadows_(std::make_unique<gl::ShadowMap>(1536, 60.0f)),
       scene_target_(std::make_unique<gl::SceneTarget>()) {
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &sky_vao_);
@@ -111,6 +114,7 @@ void GlRenderer::render() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  glVertexAttrib4f(gl::kColor, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without colours show white
   collect_items();
   draw_shadow_map();
   const SceneLook look = RenderSettings::current();
@@ -174,8 +178,8 @@ void GlRenderer::collect_items() {
   }
   if (!static_batching) return;
   for (const gl::StaticBatches::Chunk& chunk : batches_.chunks())
-    items_.push_back(
-        {chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds, chunk.objects});
+    items_.push_back({chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds,
+                      chunk.objects, false, true});
 }
 
 void GlRenderer::draw_shadow_map() {
@@ -184,26 +188,48 @@ void GlRenderer::draw_shadow_map() {
   const Camera* eye = Camera::main();
   if (!light || !light->shadows || light->shadow_strength <= 0.0f || !eye) return;
   shadow_strength_ = std::min(light->shadow_strength, 1.0f);
-  shadow_map_->aim(eye->transform().position(), eye->transform().forward(), light->direction());
-  const Frustum frustum = frustum_of(shadow_map_->view_projection());
+  const glm::vec3 focus =
+      gl::ShadowMap::focus(eye->transform().position(), eye->transform().forward());
+  const glm::vec3 direction = light->direction();
+  moving_shadows_->aim(focus, direction);
+  // The still scenery's map is drawn again only once the view nears its edge, the sun turns or
+  // the merged scenery changes; between times only what moves is drawn, into a map of its own.
+  const bool still_changed = batches_.builds() != still_shadows_built_;
+  if (still_changed || !still_shadows_->covers(focus, moving_shadows_->half_width(), direction)) {
+    still_shadows_->aim(focus, direction);
+    still_shadows_built_ = batches_.builds();
+    draw_casters(*still_shadows_, true);
+  }
+  draw_casters(*moving_shadows_, false);
+}
+
+void GlRenderer::draw_casters(const gl::ShadowMap& map, bool still) {
+  const Frustum frustum = frustum_of(map.view_projection());
   std::vector<const Item*> casters;
   for (const Item& item : items_)
-    if (!item.material->transparent() && box_visible(frustum, item.bounds))
+    if (item.still == still && !item.material->transparent() && box_visible(frustum, item.bounds))
       casters.push_back(&item);
   std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
     return (*a->mesh)->id() < (*b->mesh)->id();
   });
-  shadow_map_->begin();
+  map.begin();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // one-sided planes cast too
+  // Only the faces turned away from the sun: a closed shape casts the same shadow, and ground,
+  // roads and roofs facing the sun are not drawn into the map at all. The light's view does
+  // not mirror as a camera's does, so its front faces wind counter-clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  front_face_ = GL_CCW;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadow_program_->use();
-  shadow_program_->set("u_view_projection", shadow_map_->view_projection());
+  shadow_program_->set("u_view_projection", map.view_projection());
   draw_instanced(casters, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  front_face_ = GL_CW;
 }
 
 void GlRenderer::clear_view(const Camera& camera) {
@@ -260,7 +286,6 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   glDisable(GL_BLEND);
   // Our world has +Z forward and +X right; after the view's mirror, front faces wind clockwise.
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
   const glm::mat4 view_projection = camera.view_projection();
@@ -285,11 +310,21 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
   // Maps and other pictures in textures go without shadows: the map covers only the road ahead.
   mesh_program_->set("u_shadow_strength", target ? 0.0f : shadow_strength_);
-  mesh_program_->set("u_shadow_view_projection", shadow_map_->view_projection());
-  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(shadow_map_->size()));
+  mesh_program_->set("u_shadow_view_projection", moving_shadows_->view_projection());
+  mesh_program_->set("u_still_shadow_view_projection", still_shadows_->view_projection());
+  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(moving_shadows_->size()));
+  mesh_program_->set("u_still_shadow_texel", 1.0f / static_cast<float>(still_shadows_->size()));
   mesh_program_->set("u_shadow_map", 1);
+  // Pictures in textures (the minimap) are small: each material's texture shows as its
+  // average colour, without fog, which costs a fraction of sampling it.
+  plain_ = target != nullptr;
+  mesh_program_->set("u_plain", plain_ ? 1 : 0);
+  if (plain_) mesh_program_->set("u_fog_density", 0.0f);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+  glBindTexture(GL_TEXTURE_2D, moving_shadows_->texture());
+  mesh_program_->set("u_still_shadow_map", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, still_shadows_->texture());
   glActiveTexture(GL_TEXTURE0);
 
   const glm::vec3 eye = camera.transform().position();
@@ -336,9 +371,10 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
 void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
   if (items.empty()) return;
   instances_.clear();
-  for (const Item* item : items) instances_.push_back(item->model);
+  for (const Item* item : items)
+    instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(gl::Instance)),
                instances_.data(), GL_STREAM_DRAW);
   auto same_run = [&](const Item* a, const Item* b) {
     return a->mesh->get() == b->mesh->get() && a->mirrored == b->mirrored &&
@@ -353,16 +389,21 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
   }
 }
 
-void GlRenderer::bind_material(const Material& material) {
+void GlRenderer::bind_material(const Material& material, bool colored_vertices) {
   const ShaderKind kind = material.shader_kind();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(
       GL_TEXTURE_2D,
       cache_.texture(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
   // "Unlit/Texture" shows its texture as it is; the others tint by the colour.
-  mesh_program_->set("u_color",
-                     kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : material.color);
+  mesh_program_->set("u_color", kind == ShaderKind::unlit_texture || colored_vertices
+                                    ? glm::vec4(1.0f)
+                                    : material.color);
   mesh_program_->set("u_lit", material.lit() ? 1 : 0);
+  if (plain_)
+    mesh_program_->set(
+        "u_average",
+        cache_.average_color(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
   mesh_program_->set("u_uv_transform", glm::vec4(material.texture_scale(kMainTex),
                                                  material.texture_offset(kMainTex)));
 }
@@ -372,13 +413,17 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
   const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  for (GLuint column = 0; column < 4; ++column) {
-    const size_t offset = first_instance * sizeof(glm::mat4) + column * sizeof(glm::vec4);
-    glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                          reinterpret_cast<const void*>(offset));
-  }
-  if (with_material) bind_material(*first.material);
-  glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+  const size_t base = first_instance * sizeof(gl::Instance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(gl::Instance),
+                          reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(gl::kNormalMatrix + column, 3, GL_FLOAT, GL_FALSE, sizeof(gl::Instance),
+                          reinterpret_cast<const void*>(base + offsetof(gl::Instance, normal) +
+                                                        column * sizeof(glm::vec3)));
+  if (with_material) bind_material(*first.material, first.still);
+  const GLenum turned = front_face_ == GL_CW ? GL_CCW : GL_CW;
+  glFrontFace(first.mirrored ? turned : front_face_);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.draw_calls;

@@ -25,6 +25,12 @@ std::vector<const Material*> materials_of(const MeshRenderer& r) {
   return out;
 }
 
+std::vector<StaticBatches::Look> looks_of(const MeshRenderer& r) {
+  std::vector<StaticBatches::Look> out;
+  for (const auto& m : r.materials) out.push_back(StaticBatches::look_of(*m));
+  return out;
+}
+
 std::pair<int, int> cell_of(const Bounds& b) {
   const glm::vec3 c = b.center();
   return {static_cast<int>(std::floor(c.x / StaticBatches::kCellSize)),
@@ -36,6 +42,13 @@ Bounds merged(const Bounds& a, const Bounds& b) {
 }
 
 }  // namespace
+
+StaticBatches::Look StaticBatches::look_of(const Material& m) {
+  const ShaderKind kind = m.shader_kind();
+  const Texture* texture = kind == ShaderKind::unlit_color ? nullptr : m.main_texture().get();
+  return {kind, texture, glm::vec4(m.texture_scale(kMainTex), m.texture_offset(kMainTex)),
+          kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : m.color};
+}
 
 bool StaticBatches::candidate(const MeshRenderer& r) const {
   if (!r.mesh || r.mesh->indices.empty() || r.materials.empty()) return false;
@@ -68,7 +81,8 @@ void StaticBatches::refresh(const std::vector<MeshRenderer*>& renderers) {
     }
     Member& m = it->second;
     const bool same = m.pose_version == r->transform().pose_version() && m.mesh == r->mesh.get() &&
-                      m.mesh_version == r->mesh->version() && m.materials == materials_of(*r);
+                      m.mesh_version == r->mesh->version() && m.materials == materials_of(*r) &&
+                      m.looks == looks_of(*r);
     if (!same) {
       unsteady_.insert(m.self);
       stale = true;
@@ -90,23 +104,34 @@ void StaticBatches::rebuild(const std::vector<MeshRenderer*>& renderers) {
   members_.clear();
   chunks_.clear();
   std::erase_if(unsteady_, [](const auto& w) { return w.expired(); });
-  std::map<std::tuple<int, int, std::uint64_t>, size_t> chunk_at;
+  // By cell, shader, texture and texture placement.
+  using Key = std::tuple<int, int, ShaderKind, const Texture*, float, float, float, float>;
+  std::map<Key, size_t> chunk_at;
   for (MeshRenderer* r : renderers) {
     if (!candidate(*r)) continue;
     const Bounds bounds = r->world_bounds();
     const glm::mat4 model = r->transform().local_to_world();
     const auto [x, z] = cell_of(bounds);
     for (const auto& material : r->materials) {
-      auto [it, made] = chunk_at.try_emplace({x, z, material->id()}, chunks_.size());
+      const Look look = look_of(*material);
+      const glm::vec4& uv = look.uv_transform;
+      auto [it, made] = chunk_at.try_emplace(
+          {x, z, look.kind, look.texture, uv.x, uv.y, uv.z, uv.w}, chunks_.size());
       if (made) chunks_.push_back({std::make_shared<Mesh>(), material, bounds, 0});
       Chunk& chunk = chunks_[it->second];
-      chunk.mesh->append(*r->mesh, model);
+      Mesh& merged_mesh = *chunk.mesh;
+      const size_t first = merged_mesh.vertices.size();
+      merged_mesh.append(*r->mesh, model);
+      merged_mesh.colors.resize(merged_mesh.vertices.size());
+      std::fill(merged_mesh.colors.begin() + static_cast<std::ptrdiff_t>(first),
+                merged_mesh.colors.end(), look.color);
       chunk.bounds = merged(chunk.bounds, bounds);
       ++chunk.objects;
     }
     members_[r] = {r->weak_from_this(), r->transform().pose_version(),
                    r->mesh.get(),       r->mesh->version(),
-                   materials_of(*r),    refreshes_};
+                   materials_of(*r),    looks_of(*r),
+                   refreshes_};
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Scenery that never moves, merged into one mesh per material and ground cell,
+// Scenery that never moves, merged into one mesh per look and ground cell,
 // so a city of hundreds of objects draws in a few dozen calls and whole cells
 // outside a view are skipped at once.
 //
@@ -9,6 +9,7 @@
 // are opaque. What is merged is checked every frame: a member that moves, is
 // switched off, or changes mesh or material leaves its cell's mesh (rebuilt
 // without it) and is drawn on its own from then on, so nothing shows a stale place.
+// Materials that differ only in colour share a mesh: each object's colour goes with its vertices.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,10 +32,20 @@ class StaticBatches {
   // Ground cells are this many metres square.
   static constexpr float kCellSize = 48.0f;
 
+  // What of a material a merged mesh shares: all but the colour.
+  struct Look {
+    ShaderKind kind;
+    const Texture* texture;
+    glm::vec4 uv_transform;
+    glm::vec4 color;  // the colour the object is drawn in (white for "Unlit/Texture")
+    bool operator==(const Look&) const = default;
+  };
+  static Look look_of(const Material& material);
+
   struct Chunk {
-    std::shared_ptr<Mesh> mesh;  // in world space
-    std::shared_ptr<Material> material;
-    Bounds bounds;  // world, of every object merged in
+    std::shared_ptr<Mesh> mesh;          // in world space, with each object's colour
+    std::shared_ptr<Material> material;  // one of those merged, for the shared part
+    Bounds bounds;                       // world, of every object merged in
     int objects = 0;
   };
 
@@ -53,6 +64,7 @@ class StaticBatches {
     const Mesh* mesh = nullptr;
     std::uint64_t mesh_version = 0;
     std::vector<const Material*> materials;
+    std::vector<Look> looks;
     std::uint64_t seen_at = 0;
   };
 

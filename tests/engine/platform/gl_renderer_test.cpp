@@ -273,8 +273,8 @@ TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
   EXPECT_EQ(renderer_->last_frame().draw_calls, 2);
 }
 
-// Scenery merged into one mesh per material and cell must look exactly as drawn object by
-// object: turned, stretched and mirrored boxes, several materials, under a low sun with shadows.
+// Scenery merged into one mesh per look and cell must look exactly as drawn object by object:
+// turned, stretched and mirrored boxes in three colours, under a low sun with shadows.
 TEST_F(GlRendererTest, MergedSceneryDrawsTheSamePictureAsObjectByObject) {
   auto scene = [&](bool merged) {
     Engine::reset();
@@ -296,7 +296,7 @@ TEST_F(GlRendererTest, MergedSceneryDrawsTheSamePictureAsObjectByObject) {
   };
   const ScreenImage apart = scene(false);
   const ScreenImage merged = scene(true);
-  ASSERT_EQ(renderer_->static_batches().chunks().size(), 5u);  // 3 materials, 2 cells
+  ASSERT_EQ(renderer_->static_batches().chunks().size(), 2u);  // a cell each: colours differ only
   EXPECT_EQ(renderer_->last_frame().objects, 10);              // 5 objects, shadows and view
   int differing = 0;
   for (size_t i = 0; i < apart.rgba.size(); ++i)
