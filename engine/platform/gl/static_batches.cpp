@@ -50,6 +50,15 @@ StaticBatches::Look StaticBatches::look_of(const Material& m) {
           kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : m.color};
 }
 
+// Checked every frame for every member, so without making lists.
+bool StaticBatches::same_materials(const Member& m, const MeshRenderer& r) {
+  if (m.materials.size() != r.materials.size()) return false;
+  for (size_t i = 0; i < m.materials.size(); ++i)
+    if (m.materials[i] != r.materials[i].get() || !(m.looks[i] == look_of(*r.materials[i])))
+      return false;
+  return true;
+}
+
 bool StaticBatches::candidate(const MeshRenderer& r) const {
   if (!r.mesh || r.mesh->indices.empty() || r.materials.empty()) return false;
   for (const auto& m : r.materials)
@@ -81,8 +90,7 @@ void StaticBatches::refresh(const std::vector<MeshRenderer*>& renderers) {
     }
     Member& m = it->second;
     const bool same = m.pose_version == r->transform().pose_version() && m.mesh == r->mesh.get() &&
-                      m.mesh_version == r->mesh->version() && m.materials == materials_of(*r) &&
-                      m.looks == looks_of(*r);
+                      m.mesh_version == r->mesh->version() && same_materials(m, *r);
     if (!same) {
       unsteady_.insert(m.self);
       stale = true;

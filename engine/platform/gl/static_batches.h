@@ -68,6 +68,7 @@ class StaticBatches {
     std::uint64_t seen_at = 0;
   };
 
+  static bool same_materials(const Member& member, const MeshRenderer& renderer);
   bool candidate(const MeshRenderer& renderer) const;
   bool unsteady(const MeshRenderer& renderer) const;
   void rebuild(const std::vector<MeshRenderer*>& renderers);
