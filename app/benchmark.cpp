@@ -111,7 +111,9 @@ double median_frame_ms(engine::Window& window) {
 }
 
 // The yardstick: 200 lit cubes under a sun and one line of text, at the level's size.
+// It stays the yardstick first measured: no edge smoothing, and no shadows (no main camera).
 void build_reference_frame() {
+  engine::Engine::get().system<engine::GlRenderer>().anti_aliasing = false;
   engine::Scene& scene = engine::Engine::get().scene();
   engine::GameObject& cam = scene.create_object("camera");
   cam.transform().set_position({0, 14, -22});
@@ -179,6 +181,46 @@ DriveTiming drive_into_level(engine::Window& window, int mode) {
   return t;
 }
 
+// Triangles the active renderers hold: what a frame of the level has to draw.
+long scene_triangles() {
+  long triangles = 0;
+  for (const auto* r : engine::Engine::get().scene().find_components<engine::MeshRenderer>())
+    if (r->mesh) triangles += r->mesh->triangle_count() * static_cast<long>(r->materials.size());
+  return triangles;
+}
+
+struct HeavyLevel {
+  int mode;
+  int level;
+  long triangles;
+};
+
+// A level reached through the menus without drawing them: only the level's frames are timed.
+bool start_level_undrawn(int mode, int level) {
+  auto& renderer = engine::Engine::get().system<engine::GlRenderer>();
+  renderer.enabled = false;
+  const bool started = start_level(mode, level);
+  renderer.enabled = true;
+  return started;
+}
+
+// Each mode's level with the most triangles to draw.
+std::vector<HeavyLevel> heaviest_levels() {
+  std::vector<HeavyLevel> heaviest;
+  for (int mode = 0; !game::unlock_key(mode).empty(); ++mode) {
+    HeavyLevel best{mode, -1, -1};
+    for (int level = 0, levels = 1; level < levels; ++level) {
+      start_rendered_game();
+      if (!start_level_undrawn(mode, level) || !Game_Manager::instance) break;
+      levels = static_cast<int>(Game_Manager::instance->levels.size());
+      const long triangles = scene_triangles();
+      if (triangles > best.triangles) best = {mode, level, triangles};
+    }
+    if (best.level >= 0) heaviest.push_back(best);
+  }
+  return heaviest;
+}
+
 // The reference and the level take turns, so a machine busy with other work
 // slows both sides of each ratio alike; every figure is the median of the rounds.
 RenderedFigures measure_rendered(engine::Window& window) {
@@ -226,6 +268,24 @@ StartFigures measure_start(engine::Window& window, double window_open_ms) {
   draw_frame(window);
   f.reference_ms = window_open_ms + ms_since(start);
   return f;
+}
+
+// Each heavy level's frame over the reference frame drawn just before it, median of the rounds.
+std::vector<double> measure_heavy_levels(engine::Window& window,
+                                         const std::vector<HeavyLevel>& levels) {
+  std::vector<std::vector<double>> ratios(levels.size());
+  for (int round = 0; round < kRounds; ++round)
+    for (size_t i = 0; i < levels.size(); ++i) {
+      start_rendered_game();
+      build_reference_frame();
+      const double reference = median_frame_ms(window);
+      start_rendered_game();
+      if (!start_level_undrawn(levels[i].mode, levels[i].level)) continue;
+      ratios[i].push_back(median_frame_ms(window) / std::max(reference, 1e-6));
+    }
+  std::vector<double> out;
+  for (auto& r : ratios) out.push_back(median(std::move(r)));
+  return out;
 }
 
 struct LevelSpeed {
@@ -318,6 +378,8 @@ int run_benchmark(const Options& options) {
   const RenderedFigures r = measure_rendered(*window);
   // Last, so the menu's memory does not count in the reference's peak above.
   const StartFigures start = measure_start(*window, window_open_ms);
+  const std::vector<HeavyLevel> heavy = heaviest_levels();
+  const std::vector<double> heavy_ratios = measure_heavy_levels(*window, heavy);
   engine::Engine::reset();  // GL objects go while the context is there
   window.reset();
   const std::vector<LevelSpeed> speeds = measure_headless();
@@ -338,9 +400,20 @@ int run_benchmark(const Options& options) {
               << " s simulated)\n";
     slowest = std::min(slowest, s.speed());
   }
+  double worst_ratio = r.frame_ratio;
+  for (size_t i = 0; i < heavy.size(); ++i) {
+    std::cout << (i == 0 ? "frame over the reference, each mode's heaviest level:\n" : "")
+              << "  mode " << heavy[i].mode << " level " << heavy[i].level + 1 << " ("
+              << heavy[i].triangles << " triangles): " << std::fixed << std::setprecision(2)
+              << heavy_ratios[i] << "\n";
+    worst_ratio = std::max(worst_ratio, heavy_ratios[i]);
+  }
   print_figure("reference_frame_ms", r.reference_ms);
   print_figure("level_frame_ms", r.level_ms);
-  print_figure("frame_ratio", r.frame_ratio);
+  print_figure("frame_ratio", r.frame_ratio);  // city level 1, as since the first benchmark
+  for (size_t i = 0; i < heavy.size(); ++i)
+    print_figure("frame_ratio_mode" + std::to_string(heavy[i].mode), heavy_ratios[i]);
+  print_figure("frame_ratio_worst", worst_ratio);
   print_figure("sim_speed_min", slowest);
   const std::vector<double> per_mode = mode_speeds(speeds);
   for (size_t m = 0; m < per_mode.size(); ++m)

@@ -19,7 +19,11 @@ std::uint64_t next_mesh_id() {
 Mesh::Mesh() : id_(next_mesh_id()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), vertices(other.vertices), indices(other.indices), id_(next_mesh_id()) {}
+    : name(other.name),
+      vertices(other.vertices),
+      indices(other.indices),
+      colors(other.colors),
+      id_(next_mesh_id()) {}
 
 Bounds Mesh::bounds() const {
   if (bounds_version_ == version_) return bounds_;
@@ -49,6 +53,13 @@ void Mesh::append(const Mesh& other, const glm::mat4& placement) {
   for (const Vertex& v : other.vertices)
     vertices.push_back({glm::vec3(placement * glm::vec4(v.position, 1.0f)),
                         glm::normalize(normal_matrix * v.normal), v.uv});
+  if (!colors.empty() || !other.colors.empty()) {
+    colors.resize(base, glm::vec4(1.0f));
+    if (other.colors.size() == other.vertices.size())
+      colors.insert(colors.end(), other.colors.begin(), other.colors.end());
+    else
+      colors.resize(vertices.size(), glm::vec4(1.0f));
+  }
   for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
     indices.push_back(base + other.indices[i]);
     indices.push_back(base + other.indices[mirrored ? i + 2 : i + 1]);

@@ -37,6 +37,9 @@ class Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // three per triangle
+  // A colour per vertex, multiplying the material's (merged scenery keeps each object's own
+  // colour here); empty for white.
+  std::vector<glm::vec4> colors;
 
   int triangle_count() const { return static_cast<int>(indices.size() / 3); }
   Bounds bounds() const;  // kept until the next changed()

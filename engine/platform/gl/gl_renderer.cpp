@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/gl/gl_program.h"
+#include "engine/platform/gl/scene_target.h"
 #include "engine/platform/gl/shaders.h"
 #include "engine/platform/gl/shadow_map.h"
 #include "engine/render/camera.h"
@@ -37,9 +39,14 @@ Frustum frustum_of(const glm::mat4& m) {
   return f;
 }
 
-bool sphere_visible(const Frustum& f, glm::vec3 center, float radius) {
-  for (const glm::vec4& p : f)
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+// Whether any of the box may lie inside: for each plane, its corner farthest along the plane's
+// normal.
+bool box_visible(const Frustum& f, const Bounds& b) {
+  for (const glm::vec4& p : f) {
+    const glm::vec3 far_corner(p.x > 0 ? b.max.x : b.min.x, p.y > 0 ? b.max.y : b.min.y,
+                               p.z > 0 ? b.max.z : b.min.z);
+    if (glm::dot(glm::vec3(p), far_corner) + p.w < 0.0f) return false;
+  }
   return true;
 }
 
@@ -67,7 +74,12 @@ GlRenderer::GlRenderer()
                                                     fragment(gl::shaders::kSpriteFragment))),
       shadow_program_(
           std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
-      shadow_map_(std::make_unique<gl::ShadowMap>()) {
+      smooth_program_(
+          std::make_unique<gl::Program>(gl::shaders::kSmoothVertex, gl::shaders::kSmoothFragment)),
+      // Both maps have texels of the same size on the same grid, so their shadows match.
+      moving_shadows_(std::make_unique<gl::ShadowMap>(1024, 40.0f)),
+      still_shadows_(std::make_unique<gl::ShadowMap>(1536, 60.0f)),
+      scene_target_(std::make_unique<gl::SceneTarget>()) {
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &sky_vao_);
   glGenVertexArrays(1, &sprite_vao_);
@@ -94,13 +106,15 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::render() {
   stats_ = {};
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!enabled) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  glVertexAttrib4f(gl::kColor, 1.0f, 1.0f, 1.0f, 1.0f);  // meshes without colours show white
   collect_items();
   draw_shadow_map();
   const SceneLook look = RenderSettings::current();
@@ -111,7 +125,25 @@ void GlRenderer::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());
+  if (anti_aliasing) smooth_onto_screen();
   if (ui_pass) ui_pass(Screen::width(), Screen::height());
+}
+
+GLuint GlRenderer::screen_framebuffer() {
+  return anti_aliasing ? scene_target_->framebuffer(Screen::width(), Screen::height()) : 0;
+}
+
+void GlRenderer::smooth_onto_screen() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  smooth_program_->use();
+  smooth_program_->set("u_scene", 0);
+  smooth_program_->set("u_texel", 1.0f / glm::vec2(Screen::width(), Screen::height()));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_target_->texture());
+  glBindVertexArray(sky_vao_);  // attribute-free, like the sky's triangle
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool GlRenderer::due(const Camera& camera) {
@@ -131,20 +163,23 @@ void GlRenderer::end_frame() {
 
 void GlRenderer::collect_items() {
   items_.clear();
-  for (const MeshRenderer* r : Engine::get().scene().find_components<MeshRenderer>()) {
-    if (!r->mesh || r->mesh->indices.empty()) continue;
+  const std::vector<MeshRenderer*> renderers =
+      Engine::get().scene().find_components<MeshRenderer>();
+  if (static_batching) batches_.refresh(renderers);
+  for (const MeshRenderer* r : renderers) {
+    if (!r->mesh || r->mesh->indices.empty() || (static_batching && batches_.holds(*r))) continue;
     const glm::mat4 model = r->transform().local_to_world();
-    const Bounds local = r->mesh->bounds();
-    const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
-    const glm::vec3 center(model * glm::vec4(local.center(), 1.0f));
-    const float radius = glm::length(local.size()) * 0.5f * scale;
+    const Bounds bounds = r->world_bounds();
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     if (r->materials.empty())
-      items_.push_back({&default_material(), &r->mesh, model, center, radius});
+      items_.push_back({&default_material(), &r->mesh, model, bounds, 1, mirrored});
     for (const auto& m : r->materials)
-      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, center, radius});
+      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, bounds, 1, mirrored});
   }
+  if (!static_batching) return;
+  for (const gl::StaticBatches::Chunk& chunk : batches_.chunks())
+    items_.push_back({chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds,
+                      chunk.objects, false, true});
 }
 
 void GlRenderer::draw_shadow_map() {
@@ -153,26 +188,48 @@ void GlRenderer::draw_shadow_map() {
   const Camera* eye = Camera::main();
   if (!light || !light->shadows || light->shadow_strength <= 0.0f || !eye) return;
   shadow_strength_ = std::min(light->shadow_strength, 1.0f);
-  shadow_map_->aim(eye->transform().position(), eye->transform().forward(), light->direction());
-  const Frustum frustum = frustum_of(shadow_map_->view_projection());
+  const glm::vec3 focus =
+      gl::ShadowMap::focus(eye->transform().position(), eye->transform().forward());
+  const glm::vec3 direction = light->direction();
+  moving_shadows_->aim(focus, direction);
+  // The still scenery's map is drawn again only once the view nears its edge, the sun turns or
+  // the merged scenery changes; between times only what moves is drawn, into a map of its own.
+  const bool still_changed = batches_.builds() != still_shadows_built_;
+  if (still_changed || !still_shadows_->covers(focus, moving_shadows_->half_width(), direction)) {
+    still_shadows_->aim(focus, direction);
+    still_shadows_built_ = batches_.builds();
+    draw_casters(*still_shadows_, true);
+  }
+  draw_casters(*moving_shadows_, false);
+}
+
+void GlRenderer::draw_casters(const gl::ShadowMap& map, bool still) {
+  const Frustum frustum = frustum_of(map.view_projection());
   std::vector<const Item*> casters;
   for (const Item& item : items_)
-    if (!item.material->transparent() && sphere_visible(frustum, item.center, item.radius))
+    if (item.still == still && !item.material->transparent() && box_visible(frustum, item.bounds))
       casters.push_back(&item);
   std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
     return (*a->mesh)->id() < (*b->mesh)->id();
   });
-  shadow_map_->begin();
+  map.begin();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // one-sided planes cast too
+  // Only the faces turned away from the sun: a closed shape casts the same shadow, and ground,
+  // roads and roofs facing the sun are not drawn into the map at all. The light's view does
+  // not mirror as a camera's does, so its front faces wind counter-clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  front_face_ = GL_CCW;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadow_program_->use();
-  shadow_program_->set("u_view_projection", shadow_map_->view_projection());
+  shadow_program_->set("u_view_projection", map.view_projection());
   draw_instanced(casters, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  front_face_ = GL_CW;
 }
 
 void GlRenderer::clear_view(const Camera& camera) {
@@ -218,7 +275,7 @@ void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
 void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   ++stats_.cameras;
   const auto target = camera.target();
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? cache_.framebuffer(target) : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? cache_.framebuffer(target) : screen_framebuffer());
   const glm::ivec4 rect = camera.pixel_rect();
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -229,7 +286,6 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   glDisable(GL_BLEND);
   // Our world has +Z forward and +X right; after the view's mirror, front faces wind clockwise.
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
   const glm::mat4 view_projection = camera.view_projection();
@@ -238,8 +294,8 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   const Frustum frustum = frustum_of(view_projection);
   std::vector<const Item*> opaque, transparent;
   for (const Item& item : items_) {
-    if (!sphere_visible(frustum, item.center, item.radius)) {
-      ++stats_.culled;
+    if (!box_visible(frustum, item.bounds)) {
+      stats_.culled += item.objects;
       continue;
     }
     (item.material->transparent() ? transparent : opaque).push_back(&item);
@@ -254,11 +310,21 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
   // Maps and other pictures in textures go without shadows: the map covers only the road ahead.
   mesh_program_->set("u_shadow_strength", target ? 0.0f : shadow_strength_);
-  mesh_program_->set("u_shadow_view_projection", shadow_map_->view_projection());
-  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(shadow_map_->size()));
+  mesh_program_->set("u_shadow_view_projection", moving_shadows_->view_projection());
+  mesh_program_->set("u_still_shadow_view_projection", still_shadows_->view_projection());
+  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(moving_shadows_->size()));
+  mesh_program_->set("u_still_shadow_texel", 1.0f / static_cast<float>(still_shadows_->size()));
   mesh_program_->set("u_shadow_map", 1);
+  // Pictures in textures (the minimap) are small: each material's texture shows as its
+  // average colour, without fog, which costs a fraction of sampling it.
+  plain_ = target != nullptr;
+  mesh_program_->set("u_plain", plain_ ? 1 : 0);
+  if (plain_) mesh_program_->set("u_fog_density", 0.0f);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+  glBindTexture(GL_TEXTURE_2D, moving_shadows_->texture());
+  mesh_program_->set("u_still_shadow_map", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, still_shadows_->texture());
   glActiveTexture(GL_TEXTURE0);
 
   const glm::vec3 eye = camera.transform().position();
@@ -286,10 +352,15 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
   if (sort_by_distance) {
     // Farthest first, so nearer glass blends over what lies behind it.
     std::stable_sort(items.begin(), items.end(), [eye](const Item* a, const Item* b) {
-      return glm::distance(a->center, eye) > glm::distance(b->center, eye);
+      return glm::distance(a->bounds.center(), eye) > glm::distance(b->bounds.center(), eye);
     });
   } else {
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+    // Nearest first: what lies behind fails the depth test before it is shaded. Objects at the
+    // same place (one mesh drawn with several materials, instances of one object) keep together.
+    std::stable_sort(items.begin(), items.end(), [eye](const Item* a, const Item* b) {
+      const float da = glm::distance(a->bounds.center(), eye);
+      const float db = glm::distance(b->bounds.center(), eye);
+      if (da != db) return da < db;
       if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
@@ -300,31 +371,39 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
 void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
   if (items.empty()) return;
   instances_.clear();
-  for (const Item* item : items) instances_.push_back(item->model);
+  for (const Item* item : items)
+    instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(gl::Instance)),
                instances_.data(), GL_STREAM_DRAW);
   auto same_run = [&](const Item* a, const Item* b) {
-    return a->mesh->get() == b->mesh->get() && (!with_materials || a->material == b->material);
+    return a->mesh->get() == b->mesh->get() && a->mirrored == b->mirrored &&
+           (!with_materials || a->material == b->material);
   };
   for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
     while (end < items.size() && same_run(items[end], items[start])) ++end;
     draw_run(*items[start], end - start, start, with_materials);
+    for (size_t i = start; i < end; ++i) stats_.objects += items[i]->objects;
     start = end;
   }
 }
 
-void GlRenderer::bind_material(const Material& material) {
+void GlRenderer::bind_material(const Material& material, bool colored_vertices) {
   const ShaderKind kind = material.shader_kind();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(
       GL_TEXTURE_2D,
       cache_.texture(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
   // "Unlit/Texture" shows its texture as it is; the others tint by the colour.
-  mesh_program_->set("u_color",
-                     kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : material.color);
+  mesh_program_->set("u_color", kind == ShaderKind::unlit_texture || colored_vertices
+                                    ? glm::vec4(1.0f)
+                                    : material.color);
   mesh_program_->set("u_lit", material.lit() ? 1 : 0);
+  if (plain_)
+    mesh_program_->set(
+        "u_average",
+        cache_.average_color(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
   mesh_program_->set("u_uv_transform", glm::vec4(material.texture_scale(kMainTex),
                                                  material.texture_offset(kMainTex)));
 }
@@ -334,16 +413,20 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
   const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  for (GLuint column = 0; column < 4; ++column) {
-    const size_t offset = first_instance * sizeof(glm::mat4) + column * sizeof(glm::vec4);
-    glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                          reinterpret_cast<const void*>(offset));
-  }
-  if (with_material) bind_material(*first.material);
+  const size_t base = first_instance * sizeof(gl::Instance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(gl::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(gl::Instance),
+                          reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(gl::kNormalMatrix + column, 3, GL_FLOAT, GL_FALSE, sizeof(gl::Instance),
+                          reinterpret_cast<const void*>(base + offsetof(gl::Instance, normal) +
+                                                        column * sizeof(glm::vec3)));
+  if (with_material) bind_material(*first.material, first.still);
+  const GLenum turned = front_face_ == GL_CW ? GL_CCW : GL_CW;
+  glFrontFace(first.mirrored ? turned : front_face_);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.draw_calls;
-  stats_.objects += static_cast<int>(count);
 }
 
 void GlRenderer::draw_lines(const Camera& camera) {

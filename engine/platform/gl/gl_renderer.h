@@ -15,6 +15,7 @@
 
 #include "engine/frame/engine.h"
 #include "engine/platform/gl/gpu_cache.h"
+#include "engine/platform/gl/static_batches.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct SceneLook;
 
 namespace gl {
 class Program;
+class SceneTarget;
 class ShadowMap;
 }  // namespace gl
 
@@ -49,14 +51,24 @@ class GlRenderer : public System {
     int culled = 0;   // outside a camera's view
   };
   const Stats& last_frame() const { return stats_; }
+  // Smooths the edges of the 3D picture (a filter over the finished frame, cheaper on a
+  // software driver than multisampling); the UI is drawn sharp on top.
+  bool anti_aliasing = true;
+  // Switched off, frames draw nothing (a benchmark walking menus it does not time).
+  bool enabled = true;
+  // Scenery that never moves drawn from merged meshes (off: every object on its own).
+  bool static_batching = true;
+  const gl::StaticBatches& static_batches() const { return batches_; }
 
  private:
   struct Item {
     const Material* material;
     const std::shared_ptr<Mesh>* mesh;  // the renderer's, alive for the frame
     glm::mat4 model;
-    glm::vec3 center;  // of the world bounding sphere
-    float radius;
+    Bounds bounds;          // world, axis-aligned
+    int objects = 1;        // renderers merged into it
+    bool mirrored = false;  // a negative scale turns its triangles' winding round
+    bool still = false;     // merged scenery, which never moves, coloured per vertex
   };
   struct SpriteVertex {
     glm::vec3 position;
@@ -68,8 +80,12 @@ class GlRenderer : public System {
   bool due(const Camera& camera);
   void collect_items();
   void draw_shadow_map();
+  void draw_casters(const gl::ShadowMap& map, bool still);
   void draw_camera(const Camera& camera, const SceneLook& look);
   void clear_view(const Camera& camera);
+  // Where the cameras that draw to the screen draw: the screen, or the picture to smooth.
+  GLuint screen_framebuffer();
+  void smooth_onto_screen();
   void draw_sky(const SceneLook& look, const glm::mat4& view_projection);
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
@@ -77,7 +93,8 @@ class GlRenderer : public System {
   // Instanced draws of neighbours sharing a mesh (and, with materials, a material).
   void draw_instanced(const std::vector<const Item*>& items, bool with_materials);
   void draw_run(const Item& first, size_t count, size_t first_instance, bool with_material);
-  void bind_material(const Material& material);
+  // With colored_vertices the mesh carries the colour (merged scenery).
+  void bind_material(const Material& material, bool colored_vertices);
   void draw_lines(const Camera& camera);
   void draw_particles(const Camera& camera);
   void draw_sprites(const std::vector<SpriteVertex>& vertices, bool round, bool additive,
@@ -88,14 +105,22 @@ class GlRenderer : public System {
   std::unique_ptr<gl::Program> sky_program_;
   std::unique_ptr<gl::Program> sprite_program_;
   std::unique_ptr<gl::Program> shadow_program_;
-  std::unique_ptr<gl::ShadowMap> shadow_map_;
-  float shadow_strength_ = 0.0f;  // this frame's, 0 without a shadow-casting light
+  std::unique_ptr<gl::Program> smooth_program_;
+  std::unique_ptr<gl::ShadowMap> moving_shadows_;
+  std::unique_ptr<gl::ShadowMap> still_shadows_;
+  int still_shadows_built_ = -1;  // the merged scenery's build the still map shows
+  std::unique_ptr<gl::SceneTarget> scene_target_;
+  float shadow_strength_ = 0.0f;
+  bool plain_ = false;         // this camera draws materials as plain colours
+  GLenum front_face_ = GL_CW;  // winding of front faces in this pass, for unmirrored objects  //
+                               // this frame's, 0 without a shadow-casting light
   GLuint instance_buffer_ = 0;
   GLuint sprite_vao_ = 0;
   GLuint sprite_buffer_ = 0;
   GLuint sky_vao_ = 0;
+  gl::StaticBatches batches_;
   std::vector<Item> items_;
-  std::vector<glm::mat4> instances_;
+  std::vector<gl::Instance> instances_;
   Stats stats_;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> target_drawn_at_;  // texture id to frame

@@ -24,9 +24,18 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
   attribute(kPosition, 3, offsetof(Vertex, position));
   attribute(kNormal, 3, offsetof(Vertex, normal));
   attribute(kUv, 2, offsetof(Vertex, uv));
-  for (GLuint column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(kModel + column);
-    glVertexAttribDivisor(kModel + column, 1);
+  if (m.colors.size() == m.vertices.size()) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.color_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.colors.size() * sizeof(glm::vec4)),
+                 m.colors.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+  } else {
+    glDisableVertexAttribArray(kColor);  // the white the renderer sets as the attribute's value
+  }
+  for (GLuint slot = kModel; slot < kNormalMatrix + 3; ++slot) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribDivisor(slot, 1);
   }
   glBindVertexArray(0);
   g.index_count = static_cast<GLsizei>(m.indices.size());
@@ -41,7 +50,8 @@ int mip_levels(int width, int height) {
 
 // Every level down to 1x1, halved on the CPU (the software driver's own mipmap
 // generation takes several times as long), into storage made once at its full size.
-void upload_mip_chain(const Texture& t, bool storage_made) {
+// Returns the 1x1 level: the texture's average colour.
+glm::vec4 upload_mip_chain(const Texture& t, bool storage_made) {
   int w = t.width(), h = t.height();
   if (!storage_made) glTexStorage2D(GL_TEXTURE_2D, mip_levels(w, h), GL_RGBA8, w, h);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
@@ -54,18 +64,23 @@ void upload_mip_chain(const Texture& t, bool storage_made) {
     glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     above = &level;
   }
+  const std::vector<std::uint8_t>& last = *above;
+  if (last.size() < 4) return glm::vec4(1.0f);
+  return glm::vec4(last[0], last[1], last[2], last[3]) / 255.0f;
 }
 
 void upload_pixels(GpuTexture& g, const Texture& t) {
   glBindTexture(GL_TEXTURE_2D, g.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  upload_mip_chain(t, g.version != 0);
+  g.average = upload_mip_chain(t, g.version != 0);
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.nearest ? GL_NEAREST : GL_LINEAR);
+  // Bilinear in the nearest mip level: blending two levels doubles the cost of every lookup on
+  // the software driver, for a difference hardly seen.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+                  t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
   g.version = t.version();
 }
 
@@ -107,6 +122,7 @@ void free_mesh(const GpuMesh& g) {
   glDeleteVertexArrays(1, &g.vao);
   glDeleteBuffers(1, &g.vertex_buffer);
   glDeleteBuffers(1, &g.index_buffer);
+  glDeleteBuffers(1, &g.color_buffer);
 }
 
 }  // namespace
@@ -125,6 +141,7 @@ const GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vertex_buffer);
     glGenBuffers(1, &g.index_buffer);
+    glGenBuffers(1, &g.color_buffer);
     g.source = mesh;
   }
   if (g.version != mesh->version()) upload_mesh(g, *mesh);
@@ -145,6 +162,10 @@ GpuTexture& GpuCache::texture_entry(const std::shared_ptr<Texture>& texture) {
 
 GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
   return texture_entry(texture ? texture : white_).texture;
+}
+
+glm::vec4 GpuCache::average_color(const std::shared_ptr<Texture>& texture) {
+  return texture_entry(texture ? texture : white_).average;
 }
 
 GLuint GpuCache::framebuffer(const std::shared_ptr<Texture>& target) {

@@ -6,13 +6,12 @@
 namespace engine::gl {
 namespace {
 
-constexpr float kHalfWidth = 40.0f;  // metres of ground the map covers either side
-constexpr float kAhead = 25.0f;      // how far before the eye its centre lies
-constexpr float kDepth = 240.0f;     // from the light's eye to the far end of what casts
+constexpr float kAhead = 25.0f;   // how far before the eye the focus lies
+constexpr float kDepth = 240.0f;  // from the light's eye to the far end of what casts
 
 }  // namespace
 
-ShadowMap::ShadowMap(int size) : size_(size) {
+ShadowMap::ShadowMap(int size, float half_width) : size_(size), half_width_(half_width) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -39,23 +38,34 @@ ShadowMap::~ShadowMap() {
   glDeleteTextures(1, &texture_);
 }
 
-void ShadowMap::aim(glm::vec3 eye, glm::vec3 forward, glm::vec3 direction) {
+glm::vec3 ShadowMap::focus(glm::vec3 eye, glm::vec3 forward) {
   const glm::vec3 flat = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
                              ? glm::normalize(glm::vec3(forward.x, 0.0f, forward.z))
                              : glm::vec3(0.0f);
-  glm::vec3 centre = eye + flat * kAhead;
+  return eye + flat * kAhead;
+}
+
+bool ShadowMap::covers(glm::vec3 centre, float reach, glm::vec3 direction) const {
+  // However the light's axes lie, a point moves in the map no farther than it moves in the world.
+  return glm::normalize(direction) == direction_ &&
+         glm::length(centre - centre_) + reach <= half_width_;
+}
+
+void ShadowMap::aim(glm::vec3 centre, glm::vec3 direction) {
+  centre_ = centre;
   const glm::vec3 dir = glm::normalize(direction);
+  direction_ = dir;
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 axes = glm::lookAt(glm::vec3(0.0f), dir, up);
   // Whole texels in the light's view, so the map slides in steps the picture cannot see.
-  const float texel = 2.0f * kHalfWidth / static_cast<float>(size_);
+  const float texel = 2.0f * half_width_ / static_cast<float>(size_);
   glm::vec3 in_light = glm::vec3(axes * glm::vec4(centre, 1.0f));
   in_light.x = std::floor(in_light.x / texel) * texel;
   in_light.y = std::floor(in_light.y / texel) * texel;
   centre = glm::vec3(glm::inverse(axes) * glm::vec4(in_light, 1.0f));
   const glm::mat4 view = glm::lookAt(centre - dir * (kDepth * 0.5f), centre, up);
   const glm::mat4 projection =
-      glm::ortho(-kHalfWidth, kHalfWidth, -kHalfWidth, kHalfWidth, 0.0f, kDepth);
+      glm::ortho(-half_width_, half_width_, -half_width_, half_width_, 0.0f, kDepth);
   view_projection_ = projection * view;
 }
 

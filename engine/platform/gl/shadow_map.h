@@ -1,5 +1,5 @@
 #pragma once
-// The sun's shadow map: one depth picture seen along the light, covering a
+// A shadow map of the sun: one depth picture seen along the light, covering a
 // square of ground around where the player's camera looks, and the matrix that
 // takes a world point into it. Texel-snapped, so shadow edges do not crawl as
 // the camera moves.
@@ -11,14 +11,20 @@ namespace engine::gl {
 
 class ShadowMap {
  public:
-  explicit ShadowMap(int size = 1024);
+  // size texels square over 2 * half_width metres of ground.
+  ShadowMap(int size, float half_width);
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
   ~ShadowMap();
 
-  // Aims the map at the ground before the eye, for light travelling along direction.
-  void aim(glm::vec3 eye, glm::vec3 forward, glm::vec3 direction);
+  // The point of the ground the player's view needs shadows around: a little before the eye.
+  static glm::vec3 focus(glm::vec3 eye, glm::vec3 forward);
+  // Aims the map at a point of the ground, for light travelling along direction.
+  void aim(glm::vec3 centre, glm::vec3 direction);
+  // Whether the map, as last aimed, holds every shadow within `reach` metres of the point.
+  bool covers(glm::vec3 centre, float reach, glm::vec3 direction) const;
   const glm::mat4& view_projection() const { return view_projection_; }
+  float half_width() const { return half_width_; }
 
   // Binds the map as the target and clears it; the caller draws the casters.
   void begin() const;
@@ -27,6 +33,9 @@ class ShadowMap {
 
  private:
   int size_;
+  float half_width_;
+  glm::vec3 centre_{0.0f};
+  glm::vec3 direction_{0.0f};
   GLuint texture_ = 0;
   GLuint framebuffer_ = 0;
   glm::mat4 view_projection_{1.0f};

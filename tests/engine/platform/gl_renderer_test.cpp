@@ -260,6 +260,7 @@ TEST_F(GlRendererTest, LinesFaceTheCamera) {
 }
 
 TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
+  renderer_->static_batching = false;  // instancing alone: these boxes could be merged
   camera({0, 0, -30});
   auto shared = colored({1, 1, 1, 1});
   for (int i = 0; i < 50; ++i)
@@ -270,6 +271,87 @@ TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
   EXPECT_EQ(renderer_->last_frame().objects, 51);
   EXPECT_EQ(renderer_->last_frame().culled, 1);
   EXPECT_EQ(renderer_->last_frame().draw_calls, 2);
+}
+
+// Scenery merged into one mesh per look and cell must look exactly as drawn object by object:
+// turned, stretched and mirrored boxes in three colours, under a low sun with shadows.
+TEST_F(GlRendererTest, MergedSceneryDrawsTheSamePictureAsObjectByObject) {
+  auto scene = [&](bool merged) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    renderer_->static_batching = merged;
+    Camera& eye = camera({3, 6, -9}, {0, 0, 0, 1});
+    eye.game_object()->tag = "MainCamera";
+    eye.transform().look_at({0, 0, 2});
+    GameObject& sun = Engine::get().scene().create_object("sun");
+    sun.transform().look_at({1, -0.6f, 0.4f});
+    sun.add_component<Light>().shadow_strength = 1.0f;
+    object("plane", colored({0.8f, 0.8f, 0.8f, 1})).transform().set_local_scale({3, 1, 3});
+    auto red = colored({1, 0.1f, 0.1f, 1}), green = colored({0.1f, 1, 0.1f, 1});
+    object("box", red, {-2, 1, 0}).transform().set_euler_angles({0, 30, 10});
+    object("box", red, {2, 0.5f, 3}).transform().set_local_scale({1, 3, 0.5f});
+    object("box", green, {0, 0.5f, 6}).transform().set_local_scale({-2, 1, 1});
+    object("cylinder", green, {-3, 1, 5});
+    return draw();
+  };
+  const ScreenImage apart = scene(false);
+  const ScreenImage merged = scene(true);
+  ASSERT_EQ(renderer_->static_batches().chunks().size(), 2u);  // a cell each: colours differ only
+  EXPECT_EQ(renderer_->last_frame().objects, 10);              // 5 objects, shadows and view
+  int differing = 0;
+  for (size_t i = 0; i < apart.rgba.size(); ++i)
+    if (std::abs(apart.rgba[i] - merged.rgba[i]) > 6) ++differing;
+  EXPECT_LE(differing, static_cast<int>(apart.rgba.size() / 500)) << "values off by more than 6";
+}
+
+// Cells are culled by the bounds of all they hold: a cell wholly behind the eye is skipped,
+// one whose centre lies outside the view but whose wall reaches into it is drawn.
+TEST_F(GlRendererTest, MergedCellsOutsideTheViewAreSkippedOnesReachingIntoItAreDrawn) {
+  Camera& eye = camera({0, 0, 0}, {0, 0, 0, 1});
+  auto green = colored({0, 1, 0, 1}, kShaderUnlitColor);
+  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 10});
+  object("box", green, {200, 0, -200});  // behind, in a cell of its own
+  MeshRenderer& wall = object("box", green, {-60, 0, 20});
+  wall.transform().set_local_scale({100, 4, 1});  // from x = -110 to -10, in sight near -12
+  const ScreenImage image = draw();
+  ASSERT_EQ(renderer_->static_batches().chunks().size(), 3u);
+  EXPECT_EQ(renderer_->last_frame().objects, 2);
+  EXPECT_EQ(renderer_->last_frame().culled, 1);
+  const glm::vec3 p = eye.world_to_screen_point({-12, 0, 19.5f});
+  expect_near(image.pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)), {0, 1, 0},
+              "the wall's end", 2);
+  expect_near(centre(image), {1, 0, 0}, "the box ahead", 2);
+}
+
+// Turns its object a little every frame.
+class Turner : public Component {
+ public:
+  void update() override { transform().rotate({0, 5, 0}); }
+};
+
+// Whatever moves is drawn where it is this frame: an object with a script is never merged,
+// and a merged object that something else moves leaves its cell for good.
+TEST_F(GlRendererTest, MovingObjectsAreNeverDrawnFromMergedMeshes) {
+  camera({0, 0, -6}, {0, 0, 0, 1});
+  MeshRenderer& turning = object("box", colored({0, 0, 1, 1}, kShaderUnlitColor), {-2, 0, 0});
+  turning.game_object()->add_component<Turner>();
+  MeshRenderer& pushed = object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 0});
+  draw();
+  EXPECT_FALSE(renderer_->static_batches().holds(turning));
+  EXPECT_TRUE(renderer_->static_batches().holds(pushed));
+  const int builds = renderer_->static_batches().builds();
+
+  pushed.transform().set_position({2, 0, 0});
+  const ScreenImage image = draw();
+  EXPECT_FALSE(renderer_->static_batches().holds(pushed));
+  expect_near(centre(image), {0, 0, 0}, "where the box was", 2);
+  const glm::vec3 p = Camera::all_in_draw_order().front()->world_to_screen_point({2, 0, -0.5f});
+  expect_near(image.pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)), {1, 0, 0},
+              "where the box is now", 2);
+  draw();
+  draw();
+  EXPECT_FALSE(renderer_->static_batches().holds(pushed)) << "merged again once still";
+  EXPECT_EQ(renderer_->static_batches().builds(), builds + 1) << "rebuilt once, not every frame";
 }
 
 }  // namespace

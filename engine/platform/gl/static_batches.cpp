@@ -1,0 +1,146 @@
+#include "engine/platform/gl/static_batches.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <tuple>
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine::gl {
+namespace {
+
+// Kinds of component that never move, hide or recolour the object they sit on.
+bool keeps_still(const Component& c) {
+  static constexpr std::array<std::string_view, 6> kStill = {
+      "MeshRenderer", "BoxCollider", "MeshCollider", "NavWalkable", "NavMesh", "Light"};
+  return std::find(kStill.begin(), kStill.end(), c.type_name()) != kStill.end();
+}
+
+std::vector<const Material*> materials_of(const MeshRenderer& r) {
+  std::vector<const Material*> out;
+  for (const auto& m : r.materials) out.push_back(m.get());
+  return out;
+}
+
+std::vector<StaticBatches::Look> looks_of(const MeshRenderer& r) {
+  std::vector<StaticBatches::Look> out;
+  for (const auto& m : r.materials) out.push_back(StaticBatches::look_of(*m));
+  return out;
+}
+
+std::pair<int, int> cell_of(const Bounds& b) {
+  const glm::vec3 c = b.center();
+  return {static_cast<int>(std::floor(c.x / StaticBatches::kCellSize)),
+          static_cast<int>(std::floor(c.z / StaticBatches::kCellSize))};
+}
+
+Bounds merged(const Bounds& a, const Bounds& b) {
+  return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+}  // namespace
+
+StaticBatches::Look StaticBatches::look_of(const Material& m) {
+  const ShaderKind kind = m.shader_kind();
+  const Texture* texture = kind == ShaderKind::unlit_color ? nullptr : m.main_texture().get();
+  return {kind, texture, glm::vec4(m.texture_scale(kMainTex), m.texture_offset(kMainTex)),
+          kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : m.color};
+}
+
+// Checked every frame for every member, so without making lists.
+bool StaticBatches::same_materials(const Member& m, const MeshRenderer& r) {
+  if (m.materials.size() != r.materials.size()) return false;
+  for (size_t i = 0; i < m.materials.size(); ++i)
+    if (m.materials[i] != r.materials[i].get() || !(m.looks[i] == look_of(*r.materials[i])))
+      return false;
+  return true;
+}
+
+bool StaticBatches::candidate(const MeshRenderer& r) const {
+  if (!r.mesh || r.mesh->indices.empty() || r.materials.empty()) return false;
+  for (const auto& m : r.materials)
+    if (!m || m->transparent()) return false;
+  for (const Transform* t = &r.transform(); t; t = t->parent())
+    for (const auto& c : t->game_object().components())
+      if (!keeps_still(*c)) return false;
+  return !unsteady(r);
+}
+
+bool StaticBatches::unsteady(const MeshRenderer& r) const {
+  return unsteady_.count(r.weak_from_this()) > 0;
+}
+
+bool StaticBatches::holds(const MeshRenderer& r) const {
+  auto it = members_.find(&r);
+  return it != members_.end() && it->second.seen_at == refreshes_;
+}
+
+void StaticBatches::refresh(const std::vector<MeshRenderer*>& renderers) {
+  ++refreshes_;
+  bool stale = false;
+  size_t seen = 0;
+  for (const MeshRenderer* r : renderers) {
+    auto it = members_.find(r);
+    if (it == members_.end() || it->second.self.expired() || it->second.self.lock().get() != r) {
+      stale = stale || candidate(*r);
+      continue;
+    }
+    Member& m = it->second;
+    const bool same = m.pose_version == r->transform().pose_version() && m.mesh == r->mesh.get() &&
+                      m.mesh_version == r->mesh->version() && same_materials(m, *r);
+    if (!same) {
+      unsteady_.insert(m.self);
+      stale = true;
+      continue;
+    }
+    m.seen_at = refreshes_;
+    ++seen;
+  }
+  if (seen != members_.size()) {  // some were switched off or are gone
+    for (auto& [r, m] : members_)
+      if (m.seen_at != refreshes_ && !m.self.expired()) unsteady_.insert(m.self);
+    stale = true;
+  }
+  if (stale) rebuild(renderers);
+}
+
+void StaticBatches::rebuild(const std::vector<MeshRenderer*>& renderers) {
+  ++builds_;
+  members_.clear();
+  chunks_.clear();
+  std::erase_if(unsteady_, [](const auto& w) { return w.expired(); });
+  // By cell, shader, texture and texture placement.
+  using Key = std::tuple<int, int, ShaderKind, const Texture*, float, float, float, float>;
+  std::map<Key, size_t> chunk_at;
+  for (MeshRenderer* r : renderers) {
+    if (!candidate(*r)) continue;
+    const Bounds bounds = r->world_bounds();
+    const glm::mat4 model = r->transform().local_to_world();
+    const auto [x, z] = cell_of(bounds);
+    for (const auto& material : r->materials) {
+      const Look look = look_of(*material);
+      const glm::vec4& uv = look.uv_transform;
+      auto [it, made] = chunk_at.try_emplace(
+          {x, z, look.kind, look.texture, uv.x, uv.y, uv.z, uv.w}, chunks_.size());
+      if (made) chunks_.push_back({std::make_shared<Mesh>(), material, bounds, 0});
+      Chunk& chunk = chunks_[it->second];
+      Mesh& merged_mesh = *chunk.mesh;
+      const size_t first = merged_mesh.vertices.size();
+      merged_mesh.append(*r->mesh, model);
+      merged_mesh.colors.resize(merged_mesh.vertices.size());
+      std::fill(merged_mesh.colors.begin() + static_cast<std::ptrdiff_t>(first),
+                merged_mesh.colors.end(), look.color);
+      chunk.bounds = merged(chunk.bounds, bounds);
+      ++chunk.objects;
+    }
+    members_[r] = {r->weak_from_this(), r->transform().pose_version(),
+                   r->mesh.get(),       r->mesh->version(),
+                   materials_of(*r),    looks_of(*r),
+                   refreshes_};
+  }
+}
+
+}  // namespace engine::gl
