@@ -362,7 +362,7 @@ def double_decker():
                      for s, x in (("l", -0.688), ("r", 0.688))]
     children += sounds()
     return bus_root("bus5", (0, 2.55, 0.3), (2.55, 4.5, 11.0), wheel_list(axles), 80,
-                    (14, 7), children, weight_height=2.1)
+                    (14, 7), children, weight_height=2.3)
 
 
 def write_prefab(name, data):

@@ -151,15 +151,20 @@ TEST(Handling, LeansOutOfATurnWithoutLiftingAWheel) {
 
 // A bus whose weight sits high, as a double-decker's does, goes over in a
 // turn that the city bus takes leaning.
-TEST(Handling, ABusWithItsWeightHighUpTipsInAFastTurn) {
-  DriveScene low;
-  full_lock_g(low, 50.0f);
-  EXPECT_GT(low.bus->transform().up().y, 0.9f);
+// The double-decker's weight acts high up: a full-lock turn that the city bus takes
+// sliding tips it over, while a slower one it still takes on its wheels.
+TEST(Handling, TheDoubleDeckerTipsInAFastTurnTheCityBusTakesOnItsWheels) {
+  DriveScene city;
+  full_lock_g(city, 45.0f);
+  EXPECT_GT(city.bus->transform().up().y, 0.9f);
 
-  DriveScene tall;
-  tall.car->centre_of_mass_height = 2.6f;
-  full_lock_g(tall, 50.0f);
-  EXPECT_LT(tall.bus->transform().up().y, 0.5f);
+  DriveScene slow("bus5");
+  full_lock_g(slow, 30.0f);
+  EXPECT_GT(slow.bus->transform().up().y, 0.9f);
+
+  DriveScene fast("bus5");
+  full_lock_g(fast, 45.0f);
+  EXPECT_LT(fast.bus->transform().up().y, 0.5f);
 }
 
 TEST(Handling, AHardHitThrowsTheBusBackOffAWall) {
