@@ -84,21 +84,24 @@ def shrink(rows, w, h):
 
 
 def along(route, share, further=0.0):
-    """The point `share` of the way along all the route's legs plus `further` metres, and
-    the heading there (yaw, degrees)."""
-    points = [p for leg in route["legs"] for p in leg["points"]]
+    """The point `share` of the way along all the route's legs plus `further` metres, the
+    heading there (yaw, degrees) and the road's height (legs over hills give "heights" per
+    point; elsewhere 0)."""
+    points = [(p, y) for leg in route["legs"]
+              for p, y in zip(leg["points"], leg.get("heights", [0.0] * len(leg["points"])))]
     pairs = list(zip(points, points[1:]))
-    total = sum(math.dist(a, b) for a, b in pairs)
+    total = sum(math.dist(a, b) for (a, _), (b, _) in pairs)
     wanted = min(max(total * share + further, 0.0), total)
     gone = 0.0
-    for a, b in pairs:
+    for (a, ya), (b, yb) in pairs:
         step = math.dist(a, b)
         if step and gone + step >= wanted:
             t = (wanted - gone) / step
             x, z = a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])
-            return x, z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            return x, z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])), ya + t * (yb - ya)
         gone += step
-    return points[-1][0], points[-1][1], 0.0
+    (x, z), y = points[-1]
+    return x, z, 0.0, y
 
 
 def stands(route):
@@ -124,7 +127,11 @@ def script(mode, index, pose, view):
              "call LevelScreen level_manager load_level %d" % index,
              "scene %d" % (FIRST_GAMEPLAY_SCENE + mode), "seconds 1"]
     if pose:
-        lines.append("place bus1 %.2f %.2f %.1f" % pose)
+        # Up at the road's height first: under a raised road lies the mode's flat ground
+        # too, and place takes the surface nearest the bus.
+        x, z, yaw, y = pose
+        lines += ["move bus1 %.2f %.2f %.2f %.1f" % (x, y + 0.6, z, yaw),
+                  "place bus1 %.2f %.2f %.1f" % (x, z, yaw)]
     lines += ["set DriveCamera CarCamera height %.1f" % view[0],
               "set DriveCamera CarCamera distance %.1f" % view[1], "seconds 2"]
     return "\n".join(lines) + "\n"
