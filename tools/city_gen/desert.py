@@ -8,6 +8,7 @@ from . import env, modes
 from .country import PIT_DEPTH, CountryLevel, CountryPlan
 from .env import cylinder
 from .grid import write
+from .terrain import smooth
 from .scene import box, instance, mat, obj, shape, write_json
 
 SAND = (0.93, 0.8, 0.56)
@@ -132,11 +133,6 @@ class DesertLevel(CountryLevel):
         ridges = abs(math.sin(x / 41.0 + z / 97.0)) * (0.6 + 0.4 * math.sin(z / 67.0 - 0.8))
         near = smooth(distance / 50.0)
         return 6.0 * near * ridges + 30.0 * smooth((distance - 120.0) / 200.0)
-
-
-def smooth(t):
-    t = max(0.0, min(1.0, t))
-    return t * t * (3 - 2 * t)
 
 
 PLANS = [

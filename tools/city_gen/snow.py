@@ -10,6 +10,7 @@ from .grid import write
 from .level1 import facing_yaw
 from .env import cone as cone_mesh
 from .env import cylinder as cylinder_mesh
+from .terrain import smooth
 from .scene import box, glass, instance, mat, obj, shape, write_json
 
 SNOW = (0.95, 0.97, 1.0)
@@ -118,11 +119,6 @@ class SnowLevel(CountryLevel):
         group += self.lift([instance(ENV + "snowfall.json", (p[0], 0, p[1]),
                                      name=self.name("Snowfall")) for p in self.along_route(30)])
         self.add(obj("Scenery", children=group))
-
-
-def smooth(t):
-    t = max(0.0, min(1.0, t))
-    return t * t * (3 - 2 * t)
 
 
 # Segments run between the nodes; stretches are (segment, from, to) metres along a segment.

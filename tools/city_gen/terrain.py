@@ -157,3 +157,9 @@ class Terrain:
         if self.holes:
             desc["holes"] = [[r.x0, r.x1, r.z0, r.z1] for r in self.holes]
         return desc
+
+
+def smooth(t):
+    """0 up to t = 0, 1 from t = 1, an S-curve between."""
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
