@@ -44,11 +44,7 @@ void move(engine::GameObject& object, glm::dvec3 position, double yaw_degrees, b
   if (set_yaw)
     object.transform().set_rotation(
         glm::angleAxis(glm::radians(static_cast<float>(yaw_degrees)), glm::vec3(0, 1, 0)));
-  // A placed bus arrives standing still, each of its sections.
-  for (auto* body : object.get_components_in_children<engine::RigidBody>(true)) {
-    body->set_velocity(glm::vec3(0.0f));
-    body->set_angular_velocity(glm::vec3(0.0f));
-  }
+  engine::stop_bodies(object);  // a placed bus arrives standing still
 }
 
 std::optional<double> ground_under(engine::GameObject& object, double x, double z) {

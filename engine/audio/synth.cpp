@@ -29,13 +29,17 @@ std::vector<ClipInfo> clips() {
   return out;
 }
 
+namespace {
+std::vector<std::int16_t> render(const Recipe& r) {
+  Track t(r.seconds, r.loop);
+  r.fill(t);
+  return finish(t, r.peak);
+}
+}  // namespace
+
 std::vector<std::int16_t> render(std::string_view name) {
-  for (const Recipe& r : recipes()) {
-    if (name != r.name) continue;
-    Track t(r.seconds, r.loop);
-    r.fill(t);
-    return finish(t, r.peak);
-  }
+  for (const Recipe& r : recipes())
+    if (name == r.name) return render(r);
   return {};
 }
 
@@ -52,7 +56,7 @@ void register_clips() {
     return std::async(std::launch::async, [made] {
       for (size_t i = 0; i < made->size(); ++i) {
         try {
-          (*made)[i].set_value(render(recipes()[i].name));
+          (*made)[i].set_value(render(recipes()[i]));
         } catch (...) {
           (*made)[i].set_exception(std::current_exception());
         }

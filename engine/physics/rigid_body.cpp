@@ -189,4 +189,11 @@ Collider* RigidBody::part(int child) const {
   return part_colliders_[static_cast<size_t>(child)];
 }
 
+void stop_bodies(GameObject& object) {
+  for (RigidBody* body : object.get_components_in_children<RigidBody>(true)) {
+    body->set_velocity(glm::vec3(0.0f));
+    body->set_angular_velocity(glm::vec3(0.0f));
+  }
+}
+
 }  // namespace engine

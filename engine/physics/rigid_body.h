@@ -26,6 +26,7 @@ class btRigidBody;
 namespace engine {
 
 class Collider;
+class GameObject;
 class PhysicsWorld;
 struct ColliderShape;
 template <class T>
@@ -116,5 +117,8 @@ class RigidBody : public Component {
   glm::vec3 written_position_{0.0f};
   glm::quat written_rotation_{1, 0, 0, 0};
 };
+
+// Stops every body on the object and under it: a jointed vehicle has one per section.
+void stop_bodies(GameObject& object);
 
 }  // namespace engine

@@ -32,11 +32,13 @@ Boarding::Step Boarding::next(Step now, bool door_open, float to_door) const {
 void Boarding::update() {
   if (step_ == Step::aboard) return;
   float to_door = INFINITY;
-  const SlidingDoor* door = actors::nearest_open_door(transform().position(), to_door);
-  if (step_ == Step::stepping_in)  // it goes on in, shut or not
+  const SlidingDoor* door = nullptr;
+  if (step_ == Step::stepping_in) {  // it goes on in, shut or not
     to_door = actors::flat_distance(transform().position(), doorway_);
-  else if (door)
-    doorway_ = door->doorway();
+  } else {
+    door = actors::nearest_open_door(transform().position(), to_door);
+    if (door) doorway_ = door->doorway();
+  }
   const Step was = step_;
   step_ = next(step_, door != nullptr, to_door);
   if (step_ == Step::to_door && was != Step::to_door) head_for(doorway_);

@@ -32,13 +32,7 @@ void freeze_player(bool frozen) {
 }
 
 void stop_player() {
-  engine::RigidBody* body = player_body();
-  if (!body) return;
-  // Every section of the bus: an articulated bus's rear has a body of its own.
-  for (auto* part : body->game_object()->get_components_in_children<engine::RigidBody>(true)) {
-    part->set_velocity(glm::vec3(0.0f));
-    part->set_angular_velocity(glm::vec3(0.0f));
-  }
+  if (engine::RigidBody* body = player_body()) engine::stop_bodies(*body->game_object());
 }
 
 void set_active(const engine::Ref<engine::GameObject>& object, bool active) {

@@ -60,13 +60,14 @@ bool StaticBatches::same_materials(const Member& m, const MeshRenderer& r) {
 }
 
 bool StaticBatches::candidate(const MeshRenderer& r) const {
-  if (!r.mesh || r.mesh->indices.empty() || r.materials.empty()) return false;
+  // The cheap answer first: one that once moved is asked about every frame.
+  if (unsteady(r) || !r.mesh || r.mesh->indices.empty() || r.materials.empty()) return false;
   for (const auto& m : r.materials)
     if (!m || m->transparent()) return false;
   for (const Transform* t = &r.transform(); t; t = t->parent())
     for (const auto& c : t->game_object().components())
       if (!keeps_still(*c)) return false;
-  return !unsteady(r);
+  return true;
 }
 
 bool StaticBatches::unsteady(const MeshRenderer& r) const {
