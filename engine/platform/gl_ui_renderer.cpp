@@ -210,9 +210,10 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GlUiRenderer::attach(GlRenderer& renderer) {
+std::shared_ptr<GlUiRenderer> GlUiRenderer::attach(GlRenderer& renderer) {
   auto ui = std::make_shared<GlUiRenderer>(renderer);
   renderer.ui_pass = [ui](int width, int height) { ui->draw(width, height); };
+  return ui;
 }
 
 GlUiRenderer::Font* GlUiRenderer::font(bool bold, int pixel_size) {
@@ -244,10 +245,12 @@ void GlUiRenderer::draw(int width, int height) {
 
   for (const UiDrawItem& item : ui.draw_list()) {
     const GameObject& object = *item.graphic->game_object();
-    clip_to(clip_of(object, glm::vec2(screen_)));
     glm::vec4 colour = item.graphic->colour;
     if (const auto* selectable = object.get_component<Selectable>())
       colour *= selectable->state_colour();
+    // Fully transparent (a drag area over the whole screen, say): nothing to blend.
+    if (colour.a <= 0.0f) continue;
+    clip_to(clip_of(object, glm::vec2(screen_)));
     const auto placement = place(object, glm::vec2(screen_));
     const float scale = placement ? std::abs(placement->scale.y) : 1.0f;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {

@@ -33,8 +33,8 @@ class GlUiRenderer {
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
   ~GlUiRenderer();
 
-  // Makes a UI drawer and plugs it into the renderer's UI pass.
-  static void attach(GlRenderer& renderer);
+  // Makes a UI drawer and plugs it into the renderer's UI pass (the pass holds it too).
+  static std::shared_ptr<GlUiRenderer> attach(GlRenderer& renderer);
 
   // Draws the active scene's UI on a screen of width x height pixels.
   void draw(int width, int height);

@@ -1,9 +1,57 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
+namespace {
+
+// Renderers are made on the loading thread too; only the main thread switches them on.
+std::atomic<std::uint64_t> renderers_made{0};
+
+std::vector<MeshRenderer*>& switched_on_list() {
+  static std::vector<MeshRenderer*> list;
+  return list;
+}
+
+}  // namespace
+
+MeshRenderer::MeshRenderer() : made_(renderers_made++) {}
+
+MeshRenderer::~MeshRenderer() {
+  leave_list();
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::switched_on() {
+  return switched_on_list();
+}
+
+void MeshRenderer::on_enable() {
+  if (listed_) return;
+  auto& list = switched_on_list();
+  const auto at =
+      std::lower_bound(list.begin(), list.end(), made_,
+                       [](const MeshRenderer* r, std::uint64_t made) { return r->made_ < made; });
+  list.insert(at, this);
+  listed_ = true;
+}
+
+void MeshRenderer::on_disable() {
+  leave_list();
+}
+
+void MeshRenderer::leave_list() {
+  if (!listed_) return;
+  auto& list = switched_on_list();
+  const auto at =
+      std::lower_bound(list.begin(), list.end(), made_,
+                       [](const MeshRenderer* r, std::uint64_t made) { return r->made_ < made; });
+  if (at != list.end() && *at == this) list.erase(at);
+  listed_ = false;
+}
 
 std::shared_ptr<Material> MeshRenderer::material() {
   if (materials.empty()) materials.push_back(std::make_shared<Material>("default"));

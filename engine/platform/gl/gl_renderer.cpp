@@ -21,8 +21,16 @@
 namespace engine {
 namespace {
 
-std::string fragment(const char* body) {
-  return std::string("#version 330 core\n") + gl::shaders::kFogFunction + body;
+constexpr const char* kVersion = "#version 330 core\n";
+
+std::string fragment(const char* body, const char* defines = "") {
+  return std::string(kVersion) + defines + gl::shaders::kFogFunction + body;
+}
+
+// The mesh program with the variant's switches (see kMeshFragment).
+std::unique_ptr<gl::Program> mesh_program(const char* defines) {
+  return std::make_unique<gl::Program>(std::string(kVersion) + defines + gl::shaders::kMeshVertex,
+                                       fragment(gl::shaders::kMeshFragment, defines));
 }
 
 // The six planes of a view, pointing inwards, from its view-projection matrix.
@@ -66,8 +74,9 @@ const Material& default_material() {
 }  // namespace
 
 GlRenderer::GlRenderer()
-    : mesh_program_(std::make_unique<gl::Program>(gl::shaders::kMeshVertex,
-                                                  fragment(gl::shaders::kMeshFragment))),
+    : mesh_program_(mesh_program("")),
+      shadowed_program_(mesh_program("#define SHADOWS\n")),
+      plain_program_(mesh_program("#define PLAIN\n")),
       sky_program_(
           std::make_unique<gl::Program>(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment)),
       sprite_program_(std::make_unique<gl::Program>(gl::shaders::kSpriteVertex,
@@ -76,8 +85,8 @@ GlRenderer::GlRenderer()
           std::make_unique<gl::Program>(gl::shaders::kShadowVertex, gl::shaders::kShadowFragment)),
       smooth_program_(
           std::make_unique<gl::Program>(gl::shaders::kSmoothVertex, gl::shaders::kSmoothFragment)),
-      // Both maps have texels of the same size on the same grid, so their shadows match.
-      moving_shadows_(std::make_unique<gl::ShadowMap>(1024, 40.0f)),
+      // Texels of the same size, so the frame's map starts as a copy of part of the still one.
+      shadows_(std::make_unique<gl::ShadowMap>(1024, 40.0f)),
       still_shadows_(std::make_unique<gl::ShadowMap>(1536, 60.0f)),
       scene_target_(std::make_unique<gl::SceneTarget>()) {
   glGenBuffers(1, &instance_buffer_);
@@ -163,8 +172,12 @@ void GlRenderer::end_frame() {
 
 void GlRenderer::collect_items() {
   items_.clear();
-  const std::vector<MeshRenderer*> renderers =
-      Engine::get().scene().find_components<MeshRenderer>();
+  // The scene's switched-on renderers, without walking the switched-off ones.
+  const Scene& scene = Engine::get().scene();
+  std::vector<MeshRenderer*>& renderers = renderers_;
+  renderers.clear();
+  for (MeshRenderer* r : MeshRenderer::switched_on())
+    if (r->game_object() && &r->game_object()->scene() == &scene) renderers.push_back(r);
   if (static_batching) batches_.refresh(renderers);
   for (const MeshRenderer* r : renderers) {
     if (!r->mesh || r->mesh->indices.empty() || (static_batching && batches_.holds(*r))) continue;
@@ -191,16 +204,21 @@ void GlRenderer::draw_shadow_map() {
   const glm::vec3 focus =
       gl::ShadowMap::focus(eye->transform().position(), eye->transform().forward());
   const glm::vec3 direction = light->direction();
-  moving_shadows_->aim(focus, direction);
   // The still scenery's map is drawn again only once the view nears its edge, the sun turns or
-  // the merged scenery changes; between times only what moves is drawn, into a map of its own.
+  // the merged scenery changes. Each frame's map starts as a copy of its part of it, and only
+  // what moves is drawn over that: the views then look up one map, not two.
   const bool still_changed = batches_.builds() != still_shadows_built_;
-  if (still_changed || !still_shadows_->covers(focus, moving_shadows_->half_width(), direction)) {
+  if (still_changed || !still_shadows_->covers(focus, shadows_->half_width(), direction)) {
     still_shadows_->aim(focus, direction);
     still_shadows_built_ = batches_.builds();
+    still_shadows_->begin();
     draw_casters(*still_shadows_, true);
+    ++stats_.shadow_maps;
   }
-  draw_casters(*moving_shadows_, false);
+  shadows_->aim_inside(*still_shadows_, focus);
+  shadows_->begin_from(*still_shadows_);
+  draw_casters(*shadows_, false);
+  ++stats_.shadow_maps;
 }
 
 void GlRenderer::draw_casters(const gl::ShadowMap& map, bool still) {
@@ -212,7 +230,6 @@ void GlRenderer::draw_casters(const gl::ShadowMap& map, bool still) {
   std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
     return (*a->mesh)->id() < (*b->mesh)->id();
   });
-  map.begin();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -272,6 +289,31 @@ void GlRenderer::set_scene_uniforms(gl::Program& program, const Camera& camera,
   program.set("u_texture", 0);
 }
 
+void GlRenderer::use_scene_program(bool into_texture, const Camera& camera, const SceneLook& look,
+                                   const glm::mat4& view_projection) {
+  // Pictures in textures (the minimap) are small and cover only the road ahead: each material
+  // shows its texture's average colour, without fog or shadows, for a fraction of the cost.
+  scene_program_ = into_texture              ? plain_program_.get()
+                   : shadow_strength_ > 0.0f ? shadowed_program_.get()
+                                             : mesh_program_.get();
+  gl::Program& program = *scene_program_;
+  set_scene_uniforms(program, camera, look, view_projection);
+  const Light* light = Light::main();
+  program.set("u_light_direction",
+              light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
+  program.set("u_light_color",
+              light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f));
+  program.set("u_ambient", glm::vec3(look.ambient_color));
+  if (scene_program_ != shadowed_program_.get()) return;
+  program.set("u_shadow_strength", shadow_strength_);
+  program.set("u_shadow_view_projection", shadows_->view_projection());
+  program.set("u_shadow_texel", 1.0f / static_cast<float>(shadows_->size()));
+  program.set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_->texture());
+  glActiveTexture(GL_TEXTURE0);
+}
+
 void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   ++stats_.cameras;
   const auto target = camera.target();
@@ -301,37 +343,12 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
     (item.material->transparent() ? transparent : opaque).push_back(&item);
   }
 
-  set_scene_uniforms(*mesh_program_, camera, look, view_projection);
-  const Light* light = Light::main();
-  mesh_program_->set("u_light_direction",
-                     light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
-  mesh_program_->set("u_light_color",
-                     light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f));
-  mesh_program_->set("u_ambient", glm::vec3(look.ambient_color));
-  // Maps and other pictures in textures go without shadows: the map covers only the road ahead.
-  mesh_program_->set("u_shadow_strength", target ? 0.0f : shadow_strength_);
-  mesh_program_->set("u_shadow_view_projection", moving_shadows_->view_projection());
-  mesh_program_->set("u_still_shadow_view_projection", still_shadows_->view_projection());
-  mesh_program_->set("u_shadow_texel", 1.0f / static_cast<float>(moving_shadows_->size()));
-  mesh_program_->set("u_still_shadow_texel", 1.0f / static_cast<float>(still_shadows_->size()));
-  mesh_program_->set("u_shadow_map", 1);
-  // Pictures in textures (the minimap) are small: each material's texture shows as its
-  // average colour, without fog, which costs a fraction of sampling it.
-  plain_ = target != nullptr;
-  mesh_program_->set("u_plain", plain_ ? 1 : 0);
-  if (plain_) mesh_program_->set("u_fog_density", 0.0f);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, moving_shadows_->texture());
-  mesh_program_->set("u_still_shadow_map", 2);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, still_shadows_->texture());
-  glActiveTexture(GL_TEXTURE0);
-
+  use_scene_program(target != nullptr, camera, look, view_projection);
   const glm::vec3 eye = camera.transform().position();
   draw_batches(opaque, false, eye);
   if (camera.clear_flags == ClearFlags::skybox) {
     draw_sky(look, view_projection);
-    mesh_program_->use();  // the glass still to come draws with the mesh program
+    scene_program_->use();  // the glass still to come draws with the scene's program
   }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -391,21 +408,19 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
 
 void GlRenderer::bind_material(const Material& material, bool colored_vertices) {
   const ShaderKind kind = material.shader_kind();
+  const std::shared_ptr<Texture> texture =
+      kind == ShaderKind::unlit_color ? nullptr : material.main_texture();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(
-      GL_TEXTURE_2D,
-      cache_.texture(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
+  glBindTexture(GL_TEXTURE_2D, cache_.texture(texture));
   // "Unlit/Texture" shows its texture as it is; the others tint by the colour.
-  mesh_program_->set("u_color", kind == ShaderKind::unlit_texture || colored_vertices
-                                    ? glm::vec4(1.0f)
-                                    : material.color);
-  mesh_program_->set("u_lit", material.lit() ? 1 : 0);
-  if (plain_)
-    mesh_program_->set(
-        "u_average",
-        cache_.average_color(kind == ShaderKind::unlit_color ? nullptr : material.main_texture()));
-  mesh_program_->set("u_uv_transform", glm::vec4(material.texture_scale(kMainTex),
-                                                 material.texture_offset(kMainTex)));
+  gl::Program& program = *scene_program_;
+  program.set("u_color", kind == ShaderKind::unlit_texture || colored_vertices ? glm::vec4(1.0f)
+                                                                               : material.color);
+  program.set("u_lit", material.lit() ? 1 : 0);
+  if (scene_program_ == plain_program_.get())
+    program.set("u_average", cache_.average_color(texture));
+  program.set("u_uv_transform",
+              glm::vec4(material.texture_scale(kMainTex), material.texture_offset(kMainTex)));
 }
 
 void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance,

@@ -21,6 +21,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class MeshRenderer;
 struct SceneLook;
 
 namespace gl {
@@ -47,8 +48,9 @@ class GlRenderer : public System {
   struct Stats {
     int cameras = 0;
     int draw_calls = 0;
-    int objects = 0;  // mesh instances drawn, over all cameras
-    int culled = 0;   // outside a camera's view
+    int objects = 0;      // mesh instances drawn, over all cameras
+    int culled = 0;       // outside a camera's view
+    int shadow_maps = 0;  // sun shadow maps drawn (the still scenery's only now and then)
   };
   const Stats& last_frame() const { return stats_; }
   // Smooths the edges of the 3D picture (a filter over the finished frame, cheaper on a
@@ -82,6 +84,9 @@ class GlRenderer : public System {
   void draw_shadow_map();
   void draw_casters(const gl::ShadowMap& map, bool still);
   void draw_camera(const Camera& camera, const SceneLook& look);
+  // Picks and sets up the program for the camera's meshes.
+  void use_scene_program(bool into_texture, const Camera& camera, const SceneLook& look,
+                         const glm::mat4& view_projection);
   void clear_view(const Camera& camera);
   // Where the cameras that draw to the screen draw: the screen, or the picture to smooth.
   GLuint screen_framebuffer();
@@ -101,24 +106,26 @@ class GlRenderer : public System {
                     const std::shared_ptr<Texture>& texture);
 
   gl::GpuCache cache_;
-  std::unique_ptr<gl::Program> mesh_program_;
+  std::unique_ptr<gl::Program> mesh_program_;      // lit, textured and fogged
+  std::unique_ptr<gl::Program> shadowed_program_;  // the same, in the sun's shadows
+  std::unique_ptr<gl::Program> plain_program_;     // flat colours, for pictures in textures
+  gl::Program* scene_program_ = nullptr;           // the one the camera being drawn uses
   std::unique_ptr<gl::Program> sky_program_;
   std::unique_ptr<gl::Program> sprite_program_;
   std::unique_ptr<gl::Program> shadow_program_;
   std::unique_ptr<gl::Program> smooth_program_;
-  std::unique_ptr<gl::ShadowMap> moving_shadows_;
+  std::unique_ptr<gl::ShadowMap> shadows_;  // this frame's: the still map's part, and what moves
   std::unique_ptr<gl::ShadowMap> still_shadows_;
   int still_shadows_built_ = -1;  // the merged scenery's build the still map shows
   std::unique_ptr<gl::SceneTarget> scene_target_;
-  float shadow_strength_ = 0.0f;
-  bool plain_ = false;         // this camera draws materials as plain colours
-  GLenum front_face_ = GL_CW;  // winding of front faces in this pass, for unmirrored objects  //
-                               // this frame's, 0 without a shadow-casting light
+  float shadow_strength_ = 0.0f;  // this frame's, 0 without a shadow-casting light
+  GLenum front_face_ = GL_CW;     // winding of front faces in this pass, for unmirrored objects
   GLuint instance_buffer_ = 0;
   GLuint sprite_vao_ = 0;
   GLuint sprite_buffer_ = 0;
   GLuint sky_vao_ = 0;
   gl::StaticBatches batches_;
+  std::vector<MeshRenderer*> renderers_;  // this frame's
   std::vector<Item> items_;
   std::vector<gl::Instance> instances_;
   Stats stats_;

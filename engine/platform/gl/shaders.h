@@ -2,8 +2,11 @@
 // GLSL sources of the renderer's programs.
 namespace engine::gl::shaders {
 
-// Meshes, one instance per object: a diffuse light, ambient and fog.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// Meshes, one instance per object: a diffuse light, ambient and fog. Compiled in variants,
+// because the software driver runs both sides of every branch: with SHADOWS the sun's shadow
+// map darkens what it hides; with PLAIN (pictures in textures, such as the minimap) each
+// material shows its texture's average colour, without fog.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -12,20 +15,21 @@ layout(location = 7) in mat3 a_normal_matrix;
 layout(location = 10) in vec4 a_color;
 uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;  // scale in xy, offset in zw
-uniform mat4 u_shadow_view_projection;
-uniform mat4 u_still_shadow_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec3 v_shadow;
-out vec3 v_still_shadow;
 out vec4 v_color;
+#ifdef SHADOWS
+uniform mat4 u_shadow_view_projection;
+out vec3 v_shadow;
+#endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   v_color = a_color;
   v_world = world.xyz;
+#ifdef SHADOWS
   v_shadow = (u_shadow_view_projection * world).xyz * 0.5 + 0.5;
-  v_still_shadow = (u_still_shadow_view_projection * world).xyz * 0.5 + 0.5;
+#endif
   v_normal = a_normal_matrix * a_normal;
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
   gl_Position = u_view_projection * world;
@@ -49,48 +53,51 @@ uniform int u_lit;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-uniform sampler2DShadow u_shadow_map;        // what moves
-uniform sampler2DShadow u_still_shadow_map;  // the still scenery, over more ground
-uniform float u_shadow_strength;  // 0: no shadows in this view
-uniform float u_shadow_texel;
-uniform float u_still_shadow_texel;
-uniform int u_plain;     // 1: the texture's average colour instead of the texture
-uniform vec4 u_average;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec3 v_shadow;
-in vec3 v_still_shadow;
 in vec4 v_color;
 out vec4 o_color;
-// How much of the sun one map lets through: four filtered lookups, each itself
-// a 2x2 average, so shadow edges come out soft.
-float lit_in(sampler2DShadow map, vec3 at, float texel) {
-  float d = texel * 0.75;
-  float ref = at.z - 0.0015;
-  return 0.25 * (texture(map, vec3(at.xy + vec2(-d, -d), ref)) +
-                 texture(map, vec3(at.xy + vec2(d, -d), ref)) +
-                 texture(map, vec3(at.xy + vec2(-d, d), ref)) +
-                 texture(map, vec3(at.xy + vec2(d, d), ref)));
-}
-// Shadows reach as far as the moving map does; the still map always covers more.
+#ifdef SHADOWS
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;
+uniform float u_shadow_texel;
+in vec3 v_shadow;
+// How much of the sun reaches the point: four filtered lookups, each itself a 2x2
+// average, so shadow edges come out soft.
 float sunlit() {
-  if (u_shadow_strength <= 0.0 || any(lessThan(v_shadow, vec3(0.0))) ||
-      any(greaterThan(v_shadow, vec3(1.0))))
-    return 1.0;
-  float lit = min(lit_in(u_shadow_map, v_shadow, u_shadow_texel),
-                  lit_in(u_still_shadow_map, v_still_shadow, u_still_shadow_texel));
+  if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return 1.0;
+  float d = u_shadow_texel * 0.75;
+  float ref = v_shadow.z - 0.0015;
+  float lit = 0.25 * (texture(u_shadow_map, vec3(v_shadow.xy + vec2(-d, -d), ref)) +
+                      texture(u_shadow_map, vec3(v_shadow.xy + vec2(d, -d), ref)) +
+                      texture(u_shadow_map, vec3(v_shadow.xy + vec2(-d, d), ref)) +
+                      texture(u_shadow_map, vec3(v_shadow.xy + vec2(d, d), ref)));
   return 1.0 - u_shadow_strength * (1.0 - lit);
 }
+#endif
+#ifdef PLAIN
+uniform vec4 u_average;
+#endif
 void main() {
-  vec4 c = (u_plain != 0 ? u_average : texture(u_texture, v_uv)) * u_color * v_color;
+#ifdef PLAIN
+  vec4 c = u_average * u_color * v_color;
+#else
+  vec4 c = texture(u_texture, v_uv) * u_color * v_color;
+#endif
   if (u_lit != 0) {
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_light_direction), 0.0);
+#ifdef SHADOWS
     if (diffuse > 0.0) diffuse *= sunlit();
+#endif
     c.rgb *= u_ambient + u_light_color * diffuse;
   }
+#ifdef PLAIN
+  o_color = c;
+#else
   o_color = vec4(apply_fog(c.rgb, v_world), c.a);
+#endif
 }
 )";
 
@@ -134,7 +141,9 @@ void main() {
 )";
 
 // The finished 3D picture onto the screen with its stair-stepped edges smoothed: where the
-// corners of a pixel differ enough in brightness, it blends along the edge they show.
+// corners of a pixel differ enough in brightness, it blends two samples along the edge they
+// show. The software driver works out both sides of the edge test for every pixel, so each
+// lookup costs the whole screen: two blended samples rather than four.
 inline constexpr const char* kSmoothVertex = R"(#version 330 core
 out vec2 v_uv;
 void main() {
@@ -171,10 +180,7 @@ void main() {
   vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
   float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0);
-  vec3 near_pair = 0.5 * (at(along * (-1.0 / 6.0)) + at(along * (1.0 / 6.0)));
-  vec3 wide = near_pair * 0.5 + 0.25 * (at(along * -0.5) + at(along * 0.5));
-  float w = luma(wide);
-  o_color = vec4(w < lo || w > hi ? near_pair : wide, 1.0);
+  o_color = vec4(0.5 * (at(along * (-1.0 / 6.0)) + at(along * (1.0 / 6.0))), 1.0);
 }
 )";
 

@@ -6,8 +6,18 @@
 namespace engine::gl {
 namespace {
 
-constexpr float kAhead = 25.0f;   // how far before the eye the focus lies
-constexpr float kDepth = 240.0f;  // from the light's eye to the far end of what casts
+constexpr float kAhead = 25.0f;        // how far before the eye the focus lies
+constexpr float kDepth = 240.0f;       // from the light's eye to the far end of what casts
+constexpr float kMarginTexels = 2.0f;  // room for rounding to whole texels, in covers()
+
+glm::vec3 up_for(glm::vec3 dir) {
+  return std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+}
+
+// World to the light's axes, with no translation: every map of one light shares them.
+glm::mat4 light_axes(glm::vec3 dir) {
+  return glm::lookAt(glm::vec3(0.0f), dir, up_for(dir));
+}
 
 }  // namespace
 
@@ -48,22 +58,34 @@ glm::vec3 ShadowMap::focus(glm::vec3 eye, glm::vec3 forward) {
 bool ShadowMap::covers(glm::vec3 centre, float reach, glm::vec3 direction) const {
   // However the light's axes lie, a point moves in the map no farther than it moves in the world.
   return glm::normalize(direction) == direction_ &&
-         glm::length(centre - centre_) + reach <= half_width_;
+         glm::length(centre - centre_) + reach + kMarginTexels * texel() <= half_width_;
 }
 
 void ShadowMap::aim(glm::vec3 centre, glm::vec3 direction) {
   centre_ = centre;
   const glm::vec3 dir = glm::normalize(direction);
+  place(dir, glm::vec3(light_axes(dir) * glm::vec4(centre, 1.0f)));
+}
+
+void ShadowMap::aim_inside(const ShadowMap& outer, glm::vec3 centre) {
+  centre_ = centre;
+  glm::vec3 in_light = glm::vec3(light_axes(outer.direction_) * glm::vec4(centre, 1.0f));
+  in_light.z = outer.depth_;
+  place(outer.direction_, in_light);
+}
+
+void ShadowMap::place(glm::vec3 dir, glm::vec3 in_light) {
   direction_ = dir;
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 axes = glm::lookAt(glm::vec3(0.0f), dir, up);
+  depth_ = in_light.z;
   // Whole texels in the light's view, so the map slides in steps the picture cannot see.
-  const float texel = 2.0f * half_width_ / static_cast<float>(size_);
-  glm::vec3 in_light = glm::vec3(axes * glm::vec4(centre, 1.0f));
-  in_light.x = std::floor(in_light.x / texel) * texel;
-  in_light.y = std::floor(in_light.y / texel) * texel;
-  centre = glm::vec3(glm::inverse(axes) * glm::vec4(in_light, 1.0f));
-  const glm::mat4 view = glm::lookAt(centre - dir * (kDepth * 0.5f), centre, up);
+  const float t = texel();
+  corner_ = glm::ivec2(static_cast<int>(std::floor(in_light.x / t)),
+                       static_cast<int>(std::floor(in_light.y / t))) -
+            size_ / 2;
+  const glm::vec3 snapped(static_cast<float>(corner_.x + size_ / 2) * t,
+                          static_cast<float>(corner_.y + size_ / 2) * t, depth_);
+  const glm::vec3 centre = glm::vec3(glm::inverse(light_axes(dir)) * glm::vec4(snapped, 1.0f));
+  const glm::mat4 view = glm::lookAt(centre - dir * (kDepth * 0.5f), centre, up_for(dir));
   const glm::mat4 projection =
       glm::ortho(-half_width_, half_width_, -half_width_, half_width_, 0.0f, kDepth);
   view_projection_ = projection * view;
@@ -75,6 +97,20 @@ void ShadowMap::begin() const {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::begin_from(const ShadowMap& outer) const {
+  // The light's x runs along the map's columns and its y along its rows.
+  const glm::ivec2 at =
+      glm::clamp(corner_ - outer.corner_, glm::ivec2(0), glm::ivec2(outer.size_ - size_));
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, outer.framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glBlitFramebuffer(at.x, at.y, at.x + size_, at.y + size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, size_, size_);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine::gl

@@ -67,6 +67,32 @@ class GlRendererTest : public ::testing::Test {
   static glm::u8vec4 centre(const ScreenImage& image) {
     return image.pixel(kWidth / 2, kHeight / 2);
   }
+  // Channel values of two pictures that differ by more than 6.
+  static int differing_values(const ScreenImage& a, const ScreenImage& b) {
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+      if (std::abs(a.rgba[i] - b.rgba[i]) > 6) ++differing;
+    return differing;
+  }
+  // A fresh scene of boxes and a cylinder on a plane under a low sun, seen by the main camera.
+  Camera& sunlit_scenery(bool merged) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    renderer_->static_batching = merged;
+    Camera& eye = camera({3, 6, -9}, {0, 0, 0, 1});
+    eye.game_object()->tag = "MainCamera";
+    eye.transform().look_at({0, 0, 2});
+    GameObject& sun = Engine::get().scene().create_object("sun");
+    sun.transform().look_at({1, -0.6f, 0.4f});
+    sun.add_component<Light>().shadow_strength = 1.0f;
+    object("plane", colored({0.8f, 0.8f, 0.8f, 1})).transform().set_local_scale({3, 1, 3});
+    auto red = colored({1, 0.1f, 0.1f, 1}), green = colored({0.1f, 1, 0.1f, 1});
+    object("box", red, {-2, 1, 0}).transform().set_euler_angles({0, 30, 10});
+    object("box", red, {2, 0.5f, 3}).transform().set_local_scale({1, 3, 0.5f});
+    object("box", green, {0, 0.5f, 6}).transform().set_local_scale({-2, 1, 1});
+    object("cylinder", green, {-3, 1, 5});
+    return eye;
+  }
 
   std::unique_ptr<Window> window_;
   GlRenderer* renderer_ = nullptr;
@@ -277,31 +303,31 @@ TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
 // turned, stretched and mirrored boxes in three colours, under a low sun with shadows.
 TEST_F(GlRendererTest, MergedSceneryDrawsTheSamePictureAsObjectByObject) {
   auto scene = [&](bool merged) {
-    Engine::reset();
-    renderer_ = &Engine::get().system<GlRenderer>();
-    renderer_->static_batching = merged;
-    Camera& eye = camera({3, 6, -9}, {0, 0, 0, 1});
-    eye.game_object()->tag = "MainCamera";
-    eye.transform().look_at({0, 0, 2});
-    GameObject& sun = Engine::get().scene().create_object("sun");
-    sun.transform().look_at({1, -0.6f, 0.4f});
-    sun.add_component<Light>().shadow_strength = 1.0f;
-    object("plane", colored({0.8f, 0.8f, 0.8f, 1})).transform().set_local_scale({3, 1, 3});
-    auto red = colored({1, 0.1f, 0.1f, 1}), green = colored({0.1f, 1, 0.1f, 1});
-    object("box", red, {-2, 1, 0}).transform().set_euler_angles({0, 30, 10});
-    object("box", red, {2, 0.5f, 3}).transform().set_local_scale({1, 3, 0.5f});
-    object("box", green, {0, 0.5f, 6}).transform().set_local_scale({-2, 1, 1});
-    object("cylinder", green, {-3, 1, 5});
+    sunlit_scenery(merged);
     return draw();
   };
   const ScreenImage apart = scene(false);
   const ScreenImage merged = scene(true);
   ASSERT_EQ(renderer_->static_batches().chunks().size(), 2u);  // a cell each: colours differ only
   EXPECT_EQ(renderer_->last_frame().objects, 10);              // 5 objects, shadows and view
-  int differing = 0;
-  for (size_t i = 0; i < apart.rgba.size(); ++i)
-    if (std::abs(apart.rgba[i] - merged.rgba[i]) > 6) ++differing;
-  EXPECT_LE(differing, static_cast<int>(apart.rgba.size() / 500)) << "values off by more than 6";
+  EXPECT_LE(differing_values(apart, merged), static_cast<int>(apart.rgba.size() / 500));
+}
+
+// The shadows of still scenery come from a map drawn once for a wide square; each frame's map
+// starts as a copy of its part. After the view moves within that square, without drawing the
+// wide map again, the shadows must fall where drawing everything afresh puts them.
+TEST_F(GlRendererTest, StillSceneryShadowsStayInPlaceAsTheViewMoves) {
+  auto scene = [&](bool merged) {
+    Camera& eye = sunlit_scenery(merged);
+    draw();
+    eye.transform().set_position(eye.transform().position() + glm::vec3(7, 0, 5));
+    eye.transform().look_at({5, 0, 5});
+    return draw();
+  };
+  const ScreenImage apart = scene(false);
+  const ScreenImage merged = scene(true);
+  EXPECT_EQ(renderer_->last_frame().shadow_maps, 1) << "the wide map was drawn again";
+  EXPECT_LE(differing_values(apart, merged), static_cast<int>(apart.rgba.size() / 500));
 }
 
 // Cells are culled by the bounds of all they hold: a cell wholly behind the eye is skipped,

@@ -30,12 +30,13 @@ class GlUiRendererTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << "no GL context: " << error;
     Engine::reset();
     GlRenderer& renderer = Engine::get().system<GlRenderer>();
-    GlUiRenderer::attach(renderer);
+    ui_ = GlUiRenderer::attach(renderer);
     Canvas& canvas = test::make_canvas();
     canvas.reference_resolution = {kWidth, kHeight};
     canvas_ = canvas.game_object();
   }
   void TearDown() override {
+    ui_.reset();
     Engine::reset();
     window_.reset();
   }
@@ -59,6 +60,7 @@ class GlUiRendererTest : public ::testing::Test {
   }
 
   std::unique_ptr<Window> window_;
+  std::shared_ptr<GlUiRenderer> ui_;
   GameObject* canvas_ = nullptr;
 };
 
@@ -107,6 +109,30 @@ TEST_F(GlUiRendererTest, SpritesAndButtonStatesColourTheImage) {
   button.interactable = false;
   button.disabled_colour = {1, 1, 1, 0.5f};
   EXPECT_NEAR(at(draw(), 50, 50).g, 128, 3);  // half transparent over black
+}
+
+TEST_F(GlUiRendererTest, FullyTransparentElementsAreNotDrawn) {
+  // Two plain squares with a see-through sprite over the whole screen drawn between them:
+  // drawn, the sprite's texture would split the squares into three draws.
+  Image& left = make_image(*canvas_, "left", box({0, 0}, {50, 50}));
+  left.colour = {1, 0, 0, 1};
+  Image& drag = make_image(*canvas_, "drag area", test::stretched());
+  drag.sprite = "white";
+  drag.colour = {1, 1, 1, 0};
+  Image& right = make_image(*canvas_, "right", box({100, 0}, {50, 50}));
+  right.colour = {0, 0, 1, 1};
+  Text& hidden =
+      test::make_element(*canvas_, "hidden label", test::stretched()).add_component<Text>();
+  hidden.text = "gone";
+  hidden.colour = {1, 1, 1, 0};
+  const ScreenImage image = draw();
+  EXPECT_EQ(ui_->last_draw_calls(), 1);
+  EXPECT_NEAR(at(image, 25, 25).r, 255, 2);
+  EXPECT_NEAR(at(image, 125, 25).b, 255, 2);
+  EXPECT_EQ(lit_pixels(image, {50, 0}, {50, 100}), 0);
+  // Made visible again, it is drawn.
+  drag.colour.a = 0.5f;
+  EXPECT_GT(lit_pixels(draw(), {50, 0}, {50, 100}), 4000);
 }
 
 TEST_F(GlUiRendererTest, TextIsDrawnInsideItsRectByAlignment) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/frame/engine.h"
@@ -158,6 +159,49 @@ TEST(MeshRenderer, MaterialIsMadeItsOwnSoOthersKeepTheShared) {
   a.set_material(shared);
   EXPECT_NE(a.material(), own);  // replacing the material makes a fresh copy of the new one
   Engine::reset();
+}
+
+// The renderer draws from the switched-on list, so it must hold exactly the renderers the scene
+// finds active and enabled, in the order they were made, through every way of switching.
+TEST(MeshRenderer, SwitchedOnListIsWhatTheSceneFindsActiveInTheOrderMade) {
+  Engine::reset();
+  Scene& scene = Engine::get().scene();
+  GameObject& block = scene.create_object("block");
+  auto& roof = scene.create_object("roof", &block).add_component<MeshRenderer>();
+  auto& walls = scene.create_object("walls", &block).add_component<MeshRenderer>();
+  auto& door = scene.create_object("door", &block).add_component<MeshRenderer>();
+  auto& lamp = scene.create_object("lamp").add_component<MeshRenderer>();
+  auto in_scene = [&] {
+    std::vector<MeshRenderer*> listed;
+    for (MeshRenderer* r : MeshRenderer::switched_on())
+      if (r->game_object() && &r->game_object()->scene() == &scene) listed.push_back(r);
+    return listed;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    std::vector<MeshRenderer*> want;
+  } steps[] = {
+      {"made", [] {}, {&roof, &walls, &door, &lamp}},
+      {"walls switched off", [&] { walls.set_enabled(false); }, {&roof, &door, &lamp}},
+      {"block hidden", [&] { block.set_active(false); }, {&lamp}},
+      {"walls on while hidden", [&] { walls.set_enabled(true); }, {&lamp}},
+      {"block shown", [&] { block.set_active(true); }, {&roof, &walls, &door, &lamp}},
+      {"door destroyed",
+       [&] {
+         destroy(door.game_object());
+         scene.flush_destroyed();
+       },
+       {&roof, &walls, &lamp}},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(in_scene(), s.want) << s.step;
+    EXPECT_EQ(in_scene(), scene.find_components<MeshRenderer>()) << s.step;
+  }
+  Engine::reset();
+  for (MeshRenderer* r : MeshRenderer::switched_on())
+    EXPECT_NE(r, &lamp) << "a renderer of a scene that is gone";
 }
 
 }  // namespace
