@@ -12,9 +12,10 @@ namespace {
 // Renderers are made on the loading thread too; only the main thread switches them on.
 std::atomic<std::uint64_t> renderers_made{0};
 
+// Never freed: renderers of a scene still alive at exit leave it after statics are gone.
 std::vector<MeshRenderer*>& switched_on_list() {
-  static std::vector<MeshRenderer*> list;
-  return list;
+  static auto* list = new std::vector<MeshRenderer*>;
+  return *list;
 }
 
 }  // namespace
