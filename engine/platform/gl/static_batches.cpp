@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <tuple>
 
@@ -84,8 +85,9 @@ void StaticBatches::refresh(const std::vector<MeshRenderer*>& renderers) {
   bool stale = false;
   size_t seen = 0;
   for (const MeshRenderer* r : renderers) {
+    // A member still alive is the renderer at its address: no other can live there meanwhile.
     auto it = members_.find(r);
-    if (it == members_.end() || it->second.self.expired() || it->second.self.lock().get() != r) {
+    if (it == members_.end() || it->second.self.expired()) {
       stale = stale || candidate(*r);
       continue;
     }
@@ -111,6 +113,7 @@ void StaticBatches::refresh(const std::vector<MeshRenderer*>& renderers) {
 void StaticBatches::rebuild(const std::vector<MeshRenderer*>& renderers) {
   ++builds_;
   members_.clear();
+  members_.reserve(renderers.size());
   chunks_.clear();
   std::erase_if(unsteady_, [](const auto& w) { return w.expired(); });
   // By cell, shader, texture and texture placement.

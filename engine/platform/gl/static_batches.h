@@ -11,9 +11,9 @@
 // without it) and is drawn on its own from then on, so nothing shows a stale place.
 // Materials that differ only in colour share a mesh: each object's colour goes with its vertices.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,7 +73,7 @@ class StaticBatches {
   bool unsteady(const MeshRenderer& renderer) const;
   void rebuild(const std::vector<MeshRenderer*>& renderers);
 
-  std::map<const MeshRenderer*, Member> members_;
+  std::unordered_map<const MeshRenderer*, Member> members_;
   // Renderers once merged that then changed: never merged again.
   std::set<std::weak_ptr<const Component>, std::owner_less<>> unsteady_;
   std::vector<Chunk> chunks_;

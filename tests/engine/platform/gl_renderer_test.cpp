@@ -143,6 +143,32 @@ TEST_F(GlRendererTest, TheSunCastsShadowsOntoLitGround) {
   }
 }
 
+// The edge filter softens the stair steps of a slanted edge and leaves flat areas as they are.
+TEST_F(GlRendererTest, EdgeSmoothingSoftensSlantedEdgesOnly) {
+  auto picture = [&](bool smoothed) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    renderer_->anti_aliasing = smoothed;
+    camera({0, 0, -4}, {0, 0, 0, 1});
+    object("box", colored({1, 1, 1, 1}, kShaderUnlitColor))
+        .transform()
+        .set_euler_angles({0, 0, 20});
+    return draw();
+  };
+  auto in_between = [](const ScreenImage& image) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (const int g = image.pixel(x, y).g; g > 40 && g < 215) ++count;
+    return count;
+  };
+  const ScreenImage hard = picture(false), soft = picture(true);
+  EXPECT_LT(in_between(hard), 10) << "the rasteriser's own edges are hard";
+  EXPECT_GT(in_between(soft), 100) << "smoothed edges blend";
+  EXPECT_EQ(centre(soft), centre(hard)) << "inside the box";
+  EXPECT_EQ(soft.pixel(2, 2), hard.pixel(2, 2)) << "the background";
+}
+
 TEST_F(GlRendererTest, FacesShowFromTheFrontOnly) {
   Camera& cam = camera({0, 3, 0});
   cam.transform().look_at({0, 0, 0}, {0, 0, 1});
