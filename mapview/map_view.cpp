@@ -71,7 +71,7 @@ void MapView::on_destroy() {
 
 engine::GameObject* MapView::pin_of(const MapMarker& marker) const {
   for (const Pin& pin : pins_)
-    if (pin.marker.get() == &marker) return pin.object.get();
+    if (pin.key == &marker && pin.marker.get() == &marker) return pin.object.get();
   return nullptr;
 }
 
@@ -86,10 +86,12 @@ void MapView::place_pins() {
   const float half_height = half_height_of(*game_object());
   const float y = transform().position().y - pin_depth;
   for (MapMarker* marker : shown_markers(game_object()->scene())) {
-    engine::GameObject& pin = pin_for(*marker);
+    engine::Transform& pin = pin_for(*marker).transform();
     const glm::vec2 spot = pin_spot(*marker, half_height);
-    pin.transform().set_position({spot.x, y, spot.y});
-    pin.transform().set_local_scale(glm::vec3(pin_size * half_height));
+    // Most pins stand still on the map: only a move is told to the scene.
+    if (const glm::vec3 at{spot.x, y, spot.y}; pin.position() != at) pin.set_position(at);
+    if (const glm::vec3 scale(pin_size * half_height); pin.local_scale() != scale)
+      pin.set_local_scale(scale);
   }
 }
 
@@ -104,7 +106,8 @@ engine::GameObject& MapView::pin_for(MapMarker& marker) {
     add_disc(pin, "Edge", glm::vec4(1.0f), 0.0f).transform().set_local_scale(glm::vec3(kOutline));
     add_disc(pin, "Face", {glm::vec3(marker.color), 1.0f}, kFillAbove);
   }
-  pins_.push_back({engine::Ref<MapMarker>(&marker), engine::Ref<engine::GameObject>(&pin)});
+  pins_.push_back(
+      {&marker, engine::Ref<MapMarker>(&marker), engine::Ref<engine::GameObject>(&pin)});
   return pin;
 }
 

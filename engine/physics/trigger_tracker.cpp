@@ -77,14 +77,10 @@ struct NearbyObjects : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*> found;
 };
 
-// Whether the box meets the world bounds of any of the objects.
-bool meets_any(const btVector3& low, const btVector3& high,
-               const std::vector<const btCollisionObject*>& objects) {
-  for (const btCollisionObject* object : objects) {
-    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-    if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
-  }
-  return false;
+// Whether the box meets the world bounds of the object.
+bool meets(const btVector3& low, const btVector3& high, const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  return proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void copy_pose(const btTransform& pose, std::uint32_t* out) {
@@ -108,16 +104,21 @@ Collider* TriggerTracker::as_whole(Collider& collider) {
 }
 
 void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
-                                  const std::vector<const btCollisionObject*>& moving,
+                                  const std::vector<btCollisionObject*>& riders,
                                   std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts) {
   btCollisionObject& own = *trigger.object_;
   const OverlapCallback filter(trigger, own);
   btVector3 low, high;
   own.getCollisionShape()->getAabb(own.getWorldTransform(), low, high);
-  // A trigger on no body pairs only with what rides on one: with none near, nothing overlaps.
-  if (!trigger.attached_rigidbody() && !meets_any(low, high, moving)) return;
   NearbyObjects nearby(own, filter);
-  world.getBroadphase()->aabbTest(low, high, nearby);
+  if (trigger.attached_rigidbody()) {
+    world.getBroadphase()->aabbTest(low, high, nearby);
+  } else {
+    // A trigger on no body pairs only with what rides on one: the few riders are all it asks.
+    for (btCollisionObject* rider : riders)
+      if (meets(low, high, *rider)) nearby.found.push_back(rider);
+    if (nearby.found.empty()) return;
+  }
   std::vector<Collider*> hits;
   for (btCollisionObject* object : nearby.found) {
     Poses poses;
@@ -143,15 +144,15 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
 }
 
 // The Bullet objects that ride on a body are the bodies and the triggers carried by one.
-void TriggerTracker::find_triggers_and_riders(const btCollisionWorld& world,
+void TriggerTracker::find_triggers_and_riders(btCollisionWorld& world,
                                               const std::vector<Collider*>& colliders) {
   triggers_.clear();
   for (Collider* c : colliders)
     if (c->built_trigger_ && c->object_) triggers_.push_back(c);
   riders_.clear();
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* object = objects[i];
+    btCollisionObject* object = objects[i];
     if (object->getUserIndex() == kBodyObject ||
         (object->getUserIndex() == kColliderObject &&
          static_cast<const Collider*>(object->getUserPointer())->attached_rigidbody()))

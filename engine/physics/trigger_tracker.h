@@ -65,9 +65,9 @@ class TriggerTracker {
     std::vector<Collider*> hits;
   };
 
-  // `moving`: the objects on a body, the only ones a trigger on no body can pair with.
+  // `riders`: the objects on a body, the only ones a trigger on no body can pair with.
   void add_overlaps(btCollisionWorld& world, Collider& trigger,
-                    const std::vector<const btCollisionObject*>& moving, std::map<Key, Pair>& pairs,
+                    const std::vector<btCollisionObject*>& riders, std::map<Key, Pair>& pairs,
                     std::map<Near, Contact>& contacts);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);
@@ -77,10 +77,9 @@ class TriggerTracker {
 
   // The triggers among the world's colliders, in their order, and what rides on a body:
   // both change only when objects come, go or change body.
-  void find_triggers_and_riders(const btCollisionWorld& world,
-                                const std::vector<Collider*>& colliders);
+  void find_triggers_and_riders(btCollisionWorld& world, const std::vector<Collider*>& colliders);
   std::vector<Collider*> triggers_;
-  std::vector<const btCollisionObject*> riders_;
+  std::vector<btCollisionObject*> riders_;
   bool found_stale_ = true;
 
   std::map<Key, Pair> pairs_;
