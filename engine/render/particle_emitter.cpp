@@ -184,7 +184,10 @@ void ParticleEmitter::on_disable() {
 void ParticleEmitter::update() {
   const float dt = Time::delta_time();
   if (dt <= 0.0f) return;
-  waiting_.push_back({dt, transform().position(), transform().forward()});
+  // Only spray leaves along the emitter's forward; the others need not work it out.
+  const glm::vec3 forward =
+      kind == ParticleKind::spray ? transform().forward() : glm::vec3(0.0f, 0.0f, 1.0f);
+  waiting_.push_back({dt, transform().position(), forward});
   waiting_time_ += dt;
   drop_expired_steps();
 }
