@@ -92,6 +92,11 @@ void ParticleEmitter::emit_at(int count, glm::vec3 origin, glm::vec3 forward) {
     particles_.push_back({origin, birth_velocity(forward), 0.0f, std::max(lifetime, 1e-3f)});
 }
 
+bool ParticleEmitter::is_emitting() const {
+  catch_up();  // a one-shot stops in the step that reaches its duration
+  return emitting_;
+}
+
 bool ParticleEmitter::is_playing() const {
   catch_up();
   return emitting_ || !particles_.empty();

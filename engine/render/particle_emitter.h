@@ -52,7 +52,7 @@ class ParticleEmitter : public Component {
   void stop();           // stops emitting; living particles run out their life
   void clear();          // removes every particle
   void emit(int count);  // adds particles at once (a burst), up to max_particles
-  bool is_emitting() const { return emitting_; }
+  bool is_emitting() const;
   // Emitting, or particles still alive.
   bool is_playing() const;
 

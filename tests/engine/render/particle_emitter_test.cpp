@@ -55,6 +55,16 @@ TEST_F(ParticleEmitterTest, OneShotEmitsForItsDurationOnly) {
   EXPECT_FALSE(e.is_emitting());
 }
 
+TEST_F(ParticleEmitterTest, OneShotRunByFramesStopsAtItsDuration) {
+  auto& e = make(ParticleKind::spray);
+  e.looping = false;
+  e.duration = 0.5f;
+  e.play();
+  Engine::get().frames(45);  // 0.75 s
+  EXPECT_FALSE(e.is_emitting());
+  EXPECT_EQ(e.particle_count(), 5);
+}
+
 TEST_F(ParticleEmitterTest, RestartingTheObjectClearsAndPlaysAgain) {
   auto& e = make(ParticleKind::sparkle);
   e.simulate(0.5f);
