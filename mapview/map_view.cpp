@@ -86,12 +86,10 @@ void MapView::place_pins() {
   const float half_height = half_height_of(*game_object());
   const float y = transform().position().y - pin_depth;
   for (MapMarker* marker : shown_markers(game_object()->scene())) {
-    engine::Transform& pin = pin_for(*marker).transform();
+    engine::GameObject& pin = pin_for(*marker);
     const glm::vec2 spot = pin_spot(*marker, half_height);
-    // Most pins stand still on the map: only a move is told to the scene.
-    if (const glm::vec3 at{spot.x, y, spot.y}; pin.position() != at) pin.set_position(at);
-    if (const glm::vec3 scale(pin_size * half_height); pin.local_scale() != scale)
-      pin.set_local_scale(scale);
+    pin.transform().set_position({spot.x, y, spot.y});
+    pin.transform().set_local_scale(glm::vec3(pin_size * half_height));
   }
 }
 
