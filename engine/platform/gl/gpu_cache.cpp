@@ -156,7 +156,10 @@ GpuTexture& GpuCache::texture_entry(const std::shared_ptr<Texture>& texture) {
     g.source = texture;
     if (texture->render_target()) make_render_target(g, *texture);
   }
-  if (!texture->render_target() && g.version != texture->version()) upload_pixels(g, *texture);
+  if (!texture->render_target() && g.version != texture->version()) {
+    upload_pixels(g, *texture);
+    texture->release_pixels();  // the GPU holds the image; the painter makes it again if asked
+  }
   return g;
 }
 
