@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -115,7 +116,7 @@ using Scopes = std::vector<Scope>;
 struct PendingComponent {
   Component* component;
   const TypeInfo* type;
-  json entry;
+  const json* entry;  // in the scene, a cached prefab or an overridden copy, all kept to the end
   std::string file;
   std::string object_id;
   std::string scope;
@@ -145,9 +146,13 @@ class Builder : public LoadContext {
     return *it->second.object;
   }
 
+  // How the entry stands in the tree: a prefab's root names its children from
+  // below itself, and an instance's own entry places it instead of the root's "parent".
+  enum class Place { inside, prefab_root, instance_root };
+
   GameObject& create(const json& entry, GameObject* parent, const Scopes& scopes,
                      const std::string& file, const std::string& parent_path,
-                     bool prefab_root = false) {
+                     Place place = Place::inside) {
     if (!entry.is_object()) fail_in(file, "expected an object, found " + json_kind(entry));
     const DepthGuard guard(depth_);
     if (depth_ > kMaxObjectDepth)
@@ -169,7 +174,7 @@ class Builder : public LoadContext {
     for (const Scope& s : scopes) register_id(s.prefix + id, object, file, id, s.named && named);
     apply_object_settings(object, entry, file, id);
     const std::string& scope = scopes.back().prefix;
-    if (entry.contains("parent")) {
+    if (place != Place::instance_root && entry.contains("parent")) {
       if (!entry["parent"].is_string())
         error(file, id, "parent", "expected an object id, found " + json_kind(entry["parent"]));
       parents_.push_back({&object, entry["parent"].get<std::string>(), file, id, scope, context_});
@@ -180,7 +185,7 @@ class Builder : public LoadContext {
         error(file, id, "children", "expected an array, found " + json_kind(entry["children"]));
       // Below a prefab's root, name paths start at its children, as in overrides.
       for (const json& child : entry["children"])
-        create(child, &object, scopes, file, prefab_root ? "" : path);
+        create(child, &object, scopes, file, place == Place::inside ? path : "");
     }
     return object;
   }
@@ -297,14 +302,14 @@ class Builder : public LoadContext {
                 "expected true or false, found " + json_kind(c["enabled"]));
         component.set_enabled(c["enabled"].get<bool>());
       }
-      components_.push_back({&component, type, c, file, id, scope, context_});
+      components_.push_back({&component, type, &c, file, id, scope, context_});
     }
   }
 
   void fill_fields(PendingComponent& pc) {
     resolving_scope_ = pc.scope;
     context_ = pc.context;
-    for (const auto& [key, value] : pc.entry.items()) {
+    for (const auto& [key, value] : pc.entry->items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* field = pc.type->field(key);
       if (!field) error(pc.file, pc.object_id, pc.type->name + "." + key, "unknown field");
@@ -365,8 +370,10 @@ class Builder : public LoadContext {
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
       error(file, text_or(entry, "id", prefab_path), "prefab", "prefab file not read");
-    json prefab = found->second;
-    std::string name = read_text(entry, "name", text_or(prefab, "name", "GameObject"), file,
+    // Most instances change nothing inside; only those that do build from a copy of their own.
+    json* own = entry.contains("overrides") ? &overridden_.emplace_back(found->second) : nullptr;
+    const json* prefab = own ? own : &found->second;
+    std::string name = read_text(entry, "name", text_or(*prefab, "name", "GameObject"), file,
                                  text_or(entry, "id", prefab_path));
     const bool named = entry.contains("id");
     if (named && !entry["id"].is_string())
@@ -378,7 +385,7 @@ class Builder : public LoadContext {
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
-    if (entry.contains("overrides")) apply_overrides(prefab, entry["overrides"], file, id);
+    if (own) apply_overrides(*own, entry["overrides"], file, id);
     // An id written twice fails here, before anything inside the prefab is named.
     for (const Scope& s : scopes)
       if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
@@ -390,16 +397,13 @@ class Builder : public LoadContext {
     const std::string outer_context = context_;
     context_ += file + ": object '" + id + "': prefab " + prefab_path + ": ";
     building_.push_back(prefab_path);
-    prefab.erase("parent");
-    GameObject& root =
-        create(prefab, parent, inner, resolve_content_path(prefab_path).string(), "", true);
+    GameObject& root = create(*prefab, parent, inner, resolve_content_path(prefab_path).string(),
+                              "", Place::instance_root);
     building_.pop_back();
     context_ = outer_context;
 
     for (const Scope& s : scopes) register_id(s.prefix + id, root, file, id, s.named && named);
-    json settings = entry;
-    settings.erase("id");
-    apply_object_settings(root, settings, file, id);
+    apply_object_settings(root, entry, file, id);
     if (entry.contains("parent")) {
       if (!entry["parent"].is_string()) error(file, id, "parent", "expected an object id");
       parents_.push_back(
@@ -412,6 +416,7 @@ class Builder : public LoadContext {
   const std::map<std::string, json>& prefabs_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
+  std::deque<json> overridden_;  // copies of prefabs changed by their instance, kept in place
   std::vector<PendingParent> parents_;
   std::vector<GameObject*> made_;
   std::vector<std::string> building_;  // prefab files being built, outermost first
@@ -460,7 +465,8 @@ GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file,
   Builder builder(scene, prefabs);
   GameObject* made = nullptr;
   try {
-    made = &builder.create(root, parent, {{"", true}}, path.string(), "", true);
+    made =
+        &builder.create(root, parent, {{"", true}}, path.string(), "", Builder::Place::prefab_root);
     builder.resolve();
   } catch (...) {
     // Nothing of a broken prefab stays behind in the running scene.
