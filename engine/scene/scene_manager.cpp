@@ -11,6 +11,16 @@ namespace engine {
 
 [[maybe_unused]] const bool scene_manager_registered = register_system<SceneManager>();
 
+namespace {
+
+std::future<PreparedScene> prepare_in_background(const std::filesystem::path& file,
+                                                 int build_index) {
+  return std::async(std::launch::async,
+                    [file, build_index] { return prepare_scene(file, build_index); });
+}
+
+}  // namespace
+
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
   return read_ ? 0.9f : 0.0f;
@@ -70,7 +80,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) 
     load->reading_ = std::move(prefetched_->reading);
     prefetched_.reset();
   } else {
-    load->reading_ = std::async(std::launch::async, [file] { return read_scene_document(file); });
+    load->reading_ = prepare_in_background(file, build_index);
   }
   loads_.push_back(load);
   return load;
@@ -85,14 +95,13 @@ void SceneManager::prefetch(int build_index) {
     keep_in_background(
         std::async(std::launch::async, [old = std::move(prefetched_->reading)]() mutable {
           try {
-            SceneDocument unused = old.get();
+            PreparedScene unused = old.get();
           } catch (const SceneLoadError&) {
             // Its errors belong to a load nobody asked for.
           }
         }));
   }
-  prefetched_ =
-      Prefetch{file, std::async(std::launch::async, [file] { return read_scene_document(file); })};
+  prefetched_ = Prefetch{file, prepare_in_background(file, build_index)};
 }
 
 void SceneManager::keep_in_background(std::future<void> work) {
@@ -116,12 +125,12 @@ void SceneManager::begin_frame() {
   for (auto& load : loads_) {
     if (load->read_ || load->failed_) continue;
     try {
-      SceneDocument doc = load->reading_.get();
-      load->built_ = build_scene(doc, load->build_index);
+      PreparedScene prepared = load->reading_.get();
+      load->built_ = build_scene(prepared);
       load->read_ = true;
-      // A city's document is a few hundred thousand small nodes: they are freed on a worker.
-      keep_in_background(std::async(std::launch::async, [doc = std::move(doc)]() mutable {
-        SceneDocument freed = std::move(doc);
+      // A city's plan is a few hundred thousand small pieces: they are freed on a worker.
+      keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
+        PreparedScene freed = std::move(prepared);
       }));
     } catch (const SceneLoadError& e) {
       last_error_ = e.what();

@@ -25,7 +25,7 @@ class AsyncSceneLoad {
 
  private:
   friend class SceneManager;
-  std::future<SceneDocument> reading_;
+  std::future<PreparedScene> reading_;
   std::unique_ptr<Scene> built_;  // held until the switch is allowed
   int build_index = 0;
   bool read_ = false;
@@ -72,7 +72,7 @@ class SceneManager : public System {
 
   struct Prefetch {
     std::filesystem::path file;
-    std::future<SceneDocument> reading;
+    std::future<PreparedScene> reading;
   };
 
   std::vector<std::filesystem::path> build_list_;
