@@ -106,7 +106,12 @@ class MeshLibrary {
 
  private:
   std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
-  std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built_;  // by description text
+  // Orders descriptions exactly as their text would: by structure, kind of value and bits,
+  // without writing them out (a terrain's description holds thousands of numbers).
+  struct DescriptionOrder {
+    bool operator()(const nlohmann::json& a, const nlohmann::json& b) const;
+  };
+  std::map<nlohmann::json, std::shared_ptr<Mesh>, DescriptionOrder> built_;
 };
 
 // A mesh field: a library name or a shape description
