@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -43,8 +44,11 @@ json read_json_file(const std::filesystem::path& file) {
     const bool missing = !std::filesystem::exists(file, error);
     throw SceneLoadError(file.string() + (missing ? ": file not found" : ": not a file"));
   }
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneLoadError(file.string() + ": cannot be read");
+  // Parsed from memory: the parser reads a stream one character at a time.
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SceneLoadError(file.string() + ": cannot be read");
   const json::parser_callback_t limit_depth = [&file](int depth, json::parse_event_t, json&) {
     if (depth > kMaxJsonDepth)
       throw SceneLoadError(file.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
@@ -52,7 +56,7 @@ json read_json_file(const std::filesystem::path& file) {
     return true;
   };
   try {
-    return json::parse(in, limit_depth);
+    return json::parse(text, limit_depth);
   } catch (const json::exception& e) {
     // Also numbers too large for a double, which the parser reports as out of range.
     throw SceneLoadError(file.string() + ": not valid JSON: " + e.what());
