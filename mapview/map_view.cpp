@@ -71,7 +71,7 @@ void MapView::on_destroy() {
 
 engine::GameObject* MapView::pin_of(const MapMarker& marker) const {
   for (const Pin& pin : pins_)
-    if (pin.marker.get() == &marker) return pin.object.get();
+    if (pin.key == &marker && pin.marker.get() == &marker) return pin.object.get();
   return nullptr;
 }
 
@@ -104,7 +104,8 @@ engine::GameObject& MapView::pin_for(MapMarker& marker) {
     add_disc(pin, "Edge", glm::vec4(1.0f), 0.0f).transform().set_local_scale(glm::vec3(kOutline));
     add_disc(pin, "Face", {glm::vec3(marker.color), 1.0f}, kFillAbove);
   }
-  pins_.push_back({engine::Ref<MapMarker>(&marker), engine::Ref<engine::GameObject>(&pin)});
+  pins_.push_back(
+      {&marker, engine::Ref<MapMarker>(&marker), engine::Ref<engine::GameObject>(&pin)});
   return pin;
 }
 

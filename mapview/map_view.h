@@ -43,6 +43,7 @@ class MapView : public engine::Component {
 
  private:
   struct Pin {
+    const MapMarker* key;  // compared first: a lookup locks no references but its match's
     engine::Ref<MapMarker> marker;
     engine::Ref<engine::GameObject> object;
   };

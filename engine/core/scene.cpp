@@ -100,14 +100,34 @@ void Scene::finish_building() {
 
 void Scene::track(std::shared_ptr<Component> component) {
   last_order_ = component->order_;
+  Component& added = *component;
   components_.push_back(std::move(component));
-  components_changed();
+  component_added(added);
+}
+
+void Scene::component_added(Component& component) {
+  const unsigned long long before = components_version_++;
+  for (auto& [type, entry] : of_type_) {
+    if (entry.version != before) continue;
+    if (entry.is(&component)) entry.components.push_back(&component);
+    entry.version = components_version_;
+  }
+}
+
+void Scene::components_removed() {
+  const unsigned long long before = components_version_++;
+  for (auto& [type, entry] : of_type_) {
+    if (entry.version != before) continue;
+    std::erase_if(entry.components, [](const Component* c) { return c->owner_ == nullptr; });
+    entry.version = components_version_;
+  }
 }
 
 const std::vector<Component*>& Scene::components_of_type(std::type_index type,
                                                          bool (*is)(const Component*)) const {
   OfType& entry = of_type_[type];
   if (entry.version == components_version_) return entry.components;
+  entry.is = is;
   entry.components.clear();
   // Whether a component is a T depends on its class alone: one question per class.
   int classes = 0;
@@ -233,8 +253,8 @@ void Scene::destroy_now(GameObject& object) {
 void Scene::discard(const std::vector<GameObject*>& objects) {
   for (GameObject* object : objects) destroy_now(*object);
   forget_removed();
+  components_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
-  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
@@ -252,8 +272,8 @@ bool Scene::flush_destroyed() {
       if (auto o = w.lock()) destroy_now(*o);
   }
   forget_removed();
+  components_removed();
   std::erase_if(components_, [](const auto& c) { return c->owner_ == nullptr; });
-  components_changed();
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
   return true;
 }

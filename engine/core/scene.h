@@ -45,7 +45,7 @@ class Scene {
     auto is_t = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     for (Component* c : components_of_type(typeid(T), is_t))
       if (component_alive(*c) && (include_inactive || c->is_active_and_enabled()))
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(static_cast<T*>(c));  // the list holds only T
     return out;
   }
 
@@ -101,13 +101,17 @@ class Scene {
   std::vector<std::shared_ptr<Component>> components_;  // creation order
   // The components of each type asked for, in creation order, as of a version of components_:
   // asking again costs no walk over every component of the city until one comes or goes.
+  // A list kept up to date as components come and go, so one coming costs no walk either.
   struct OfType {
     unsigned long long version = ~0ull;
+    bool (*is)(const Component*) = nullptr;
     std::vector<Component*> components;
   };
   const std::vector<Component*>& components_of_type(std::type_index type,
                                                     bool (*is)(const Component*)) const;
   void components_changed() { ++components_version_; }
+  void component_added(Component& component);
+  void components_removed();  // before the scene lets go of them
   // The components of each class exactly, in creation order, as of a version of components_.
   const std::unordered_map<std::type_index, std::vector<Component*>>& by_class() const;
   mutable std::unordered_map<std::type_index, OfType> of_type_;

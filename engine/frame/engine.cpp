@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
+
+// A scene goes all at once, its memory scattered among the next scene's: without handing the
+// freed pages back, the process keeps the old scene's size on top of the new one for good.
+void return_freed_pages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 std::unique_ptr<Engine>& current() {
   static std::unique_ptr<Engine> engine;
@@ -146,6 +157,7 @@ void Engine::switch_scene_now() {
   scene_->destroy_all();
   each_system([&](System& s) { s.scene_unloaded(); });
   scene_ = std::move(incoming);
+  return_freed_pages();
   fixed_accumulator_ = 0.0;
   scene_->finish_building();
 }

@@ -72,7 +72,7 @@ void PhysicsWorld::fixed_step(float dt) {
   world_->stepSimulation(dt, 0);
   write_back();
   sync_colliders();  // triggers follow the bodies they ride on
-  world_->updateAabbs();
+  update_body_bounds();
   triggers_.update(*world_, colliders_);
 }
 
@@ -94,7 +94,7 @@ void PhysicsWorld::refresh() {
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to,
                                                 const RigidBody* ignore) {
   refresh();
-  world_->updateAabbs();
+  update_body_bounds();
   RayCallback ray(to_bt(from), to_bt(to), ignore ? ignore->body_.get() : nullptr);
   world_->rayTest(to_bt(from), to_bt(to), ray);
   if (!ray.hasHit()) return std::nullopt;
@@ -200,6 +200,7 @@ void PhysicsWorld::place(Collider& c) {
     c.shape_dirty_ = false;
   }
   const bool retype = c.is_trigger != c.built_trigger_;
+  if (body != c.body_) triggers_.objects_changed();
   c.body_ = body;
   c.riding_ = riding;
   c.placed_ = placement;
@@ -282,6 +283,18 @@ void PhysicsWorld::sync_body(RigidBody& body) {
   if (position != body.synced_position_ || rotation != body.synced_rotation_)
     body.teleport(position, rotation);
   body.note_pose();
+}
+
+void PhysicsWorld::update_body_bounds() {
+  moved_bodies_.clear();
+  for (RigidBody* body : bodies_)
+    if (body->in_world_ && body->body_->isActive()) moved_bodies_.push_back(body->body_.get());
+  // In the world's own order, so the broadphase tree grows as a full update would grow it.
+  std::sort(moved_bodies_.begin(), moved_bodies_.end(),
+            [](const btCollisionObject* a, const btCollisionObject* b) {
+              return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+  for (btCollisionObject* object : moved_bodies_) world_->updateSingleAabb(object);
 }
 
 void PhysicsWorld::write_back() {

@@ -24,6 +24,7 @@
 #include "engine/physics/trigger_tracker.h"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -83,6 +84,9 @@ class PhysicsWorld : public System {
   void rebuild(RigidBody& body);
   void sync_body(RigidBody& body);
   void write_back();
+  // New bounds for the bodies that moved, as a full bounds update would give: still objects
+  // are placed when they move (place), so only the active bodies can be out of date.
+  void update_body_bounds();
   RigidBody* body_for(const Collider& collider) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -92,6 +96,7 @@ class PhysicsWorld : public System {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Collider*> colliders_;  // in the order they joined
   std::vector<RigidBody*> bodies_;
+  std::vector<btCollisionObject*> moved_bodies_;  // scratch of update_body_bounds
   TriggerTracker triggers_;
   bool unloading_ = false;
 };

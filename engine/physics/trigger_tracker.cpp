@@ -77,28 +77,10 @@ struct NearbyObjects : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*> found;
 };
 
-// Whether the box meets the world bounds of any of the objects.
-bool meets_any(const btVector3& low, const btVector3& high,
-               const std::vector<const btCollisionObject*>& objects) {
-  for (const btCollisionObject* object : objects) {
-    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-    if (proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
-  }
-  return false;
-}
-
-// The Bullet objects that ride on a body: the bodies and the triggers carried by one.
-std::vector<const btCollisionObject*> riding_objects(const btCollisionWorld& world) {
-  std::vector<const btCollisionObject*> out;
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* object = objects[i];
-    if (object->getUserIndex() == kBodyObject ||
-        (object->getUserIndex() == kColliderObject &&
-         static_cast<const Collider*>(object->getUserPointer())->attached_rigidbody()))
-      out.push_back(object);
-  }
-  return out;
+// Whether the box meets the world bounds of the object.
+bool meets(const btVector3& low, const btVector3& high, const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  return proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void copy_pose(const btTransform& pose, std::uint32_t* out) {
@@ -122,16 +104,21 @@ Collider* TriggerTracker::as_whole(Collider& collider) {
 }
 
 void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
-                                  const std::vector<const btCollisionObject*>& moving,
+                                  const std::vector<btCollisionObject*>& riders,
                                   std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts) {
   btCollisionObject& own = *trigger.object_;
   const OverlapCallback filter(trigger, own);
   btVector3 low, high;
   own.getCollisionShape()->getAabb(own.getWorldTransform(), low, high);
-  // A trigger on no body pairs only with what rides on one: with none near, nothing overlaps.
-  if (!trigger.attached_rigidbody() && !meets_any(low, high, moving)) return;
   NearbyObjects nearby(own, filter);
-  world.getBroadphase()->aabbTest(low, high, nearby);
+  if (trigger.attached_rigidbody()) {
+    world.getBroadphase()->aabbTest(low, high, nearby);
+  } else {
+    // A trigger on no body pairs only with what rides on one: the few riders are all it asks.
+    for (btCollisionObject* rider : riders)
+      if (meets(low, high, *rider)) nearby.found.push_back(rider);
+    if (nearby.found.empty()) return;
+  }
   std::vector<Collider*> hits;
   for (btCollisionObject* object : nearby.found) {
     Poses poses;
@@ -156,12 +143,29 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
   }
 }
 
+// The Bullet objects that ride on a body are the bodies and the triggers carried by one.
+void TriggerTracker::find_triggers_and_riders(btCollisionWorld& world,
+                                              const std::vector<Collider*>& colliders) {
+  triggers_.clear();
+  for (Collider* c : colliders)
+    if (c->built_trigger_ && c->object_) triggers_.push_back(c);
+  riders_.clear();
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (object->getUserIndex() == kBodyObject ||
+        (object->getUserIndex() == kColliderObject &&
+         static_cast<const Collider*>(object->getUserPointer())->attached_rigidbody()))
+      riders_.push_back(object);
+  }
+  found_stale_ = false;
+}
+
 void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*>& colliders) {
+  if (found_stale_) find_triggers_and_riders(world, colliders);
   std::map<Key, Pair> now;
   std::map<Near, Contact> contacts;
-  const std::vector<const btCollisionObject*> moving = riding_objects(world);
-  for (Collider* c : colliders)
-    if (c->built_trigger_ && c->object_) add_overlaps(world, *c, moving, now, contacts);
+  for (Collider* c : triggers_) add_overlaps(world, *c, riders_, now, contacts);
   contacts_ = std::move(contacts);
   std::vector<Event> events;
   for (auto& [key, pair] : now) {
@@ -194,6 +198,9 @@ void TriggerTracker::collider_removed(Collider& collider, bool announce) {
 }
 
 void TriggerTracker::clear() {
+  triggers_.clear();
+  riders_.clear();
+  found_stale_ = true;
   pairs_.clear();
   contacts_.clear();
   queued_.clear();
@@ -236,8 +243,9 @@ void TriggerTracker::deliver(const Side& side, Phase phase, Collider& other) {
   for (const std::weak_ptr<GameObject>& weak : side) {
     std::shared_ptr<GameObject> object = weak.lock();
     if (!object || object->destroyed()) continue;
-    // A handler may add or remove components; walk a copy.
-    const std::vector<std::shared_ptr<Component>> components = object->components();
+    // A handler may add or remove components; walk a copy (in storage kept from the last walk).
+    std::vector<std::shared_ptr<Component>> components = std::move(walked_);
+    components.assign(object->components().begin(), object->components().end());
     for (const auto& c : components) {
       if (!c->alive() || !c->is_active_and_enabled()) continue;
       switch (phase) {
@@ -252,6 +260,8 @@ void TriggerTracker::deliver(const Side& side, Phase phase, Collider& other) {
           break;
       }
     }
+    components.clear();
+    walked_ = std::move(components);
   }
 }
 

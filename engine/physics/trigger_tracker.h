@@ -16,6 +16,7 @@ class btCollisionWorld;
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 
 class TriggerTracker {
@@ -25,7 +26,12 @@ class TriggerTracker {
   // The collider is leaving the world: every pair it is in ends, with exits when `announce`.
   void collider_removed(Collider& collider, bool announce);
   // A Bullet object came, went or took a new shape: no earlier contact answer holds.
-  void shapes_changed() { contacts_.clear(); }
+  void shapes_changed() {
+    contacts_.clear();
+    objects_changed();
+  }
+  // A collider now rides on another body, or on none: the triggers and riders are found again.
+  void objects_changed() { found_stale_ = true; }
   // Forgets every pair without sending anything (the scene is going).
   void clear();
 
@@ -59,19 +65,27 @@ class TriggerTracker {
     std::vector<Collider*> hits;
   };
 
-  // `moving`: the objects on a body, the only ones a trigger on no body can pair with.
+  // `riders`: the objects on a body, the only ones a trigger on no body can pair with.
   void add_overlaps(btCollisionWorld& world, Collider& trigger,
-                    const std::vector<const btCollisionObject*>& moving, std::map<Key, Pair>& pairs,
+                    const std::vector<btCollisionObject*>& riders, std::map<Key, Pair>& pairs,
                     std::map<Near, Contact>& contacts);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);
   static bool still_valid(const Event& event);
-  static void deliver(const Side& side, Phase phase, Collider& other);
+  void deliver(const Side& side, Phase phase, Collider& other);
   void send(std::vector<Event> events);
 
+  // The triggers among the world's colliders, in their order, and what rides on a body:
+  // both change only when objects come, go or change body.
+  void find_triggers_and_riders(btCollisionWorld& world, const std::vector<Collider*>& colliders);
+  std::vector<Collider*> triggers_;
+  std::vector<btCollisionObject*> riders_;
+  bool found_stale_ = true;
+
   std::map<Key, Pair> pairs_;
-  std::map<Near, Contact> contacts_;  // as of the last step
-  std::vector<Event> queued_;         // raised while sending, sent right after
+  std::map<Near, Contact> contacts_;                // as of the last step
+  std::vector<Event> queued_;                       // raised while sending, sent right after
+  std::vector<std::shared_ptr<Component>> walked_;  // storage for deliver's copy
   bool sending_ = false;
 };
 

@@ -114,10 +114,12 @@ std::optional<Rect> clip_of(const GameObject& object, glm::vec2 screen) {
 class GlUiRenderer::Font {
  public:
   Font(const std::vector<unsigned char>& ttf, int pixel_size) {
-    size_ = pixel_size <= 40 ? 512 : pixel_size <= 90 ? 1024 : 2048;
-    std::vector<unsigned char> bitmap(static_cast<size_t>(size_) * size_);
-    stbtt_BakeFontBitmap(ttf.data(), 0, static_cast<float>(pixel_size), bitmap.data(), size_, size_,
-                         kFirstChar, kCharCount, chars_);
+    width_ = pixel_size <= 40 ? 512 : pixel_size <= 90 ? 1024 : 2048;
+    std::vector<unsigned char> bitmap(static_cast<size_t>(width_) * width_);
+    const int rows_used =
+        stbtt_BakeFontBitmap(ttf.data(), 0, static_cast<float>(pixel_size), bitmap.data(), width_,
+                             width_, kFirstChar, kCharCount, chars_);
+    height_ = kept_rows(rows_used, width_);
     stbtt_fontinfo info;
     stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
     int ascent = 0, descent = 0, gap = 0;
@@ -128,7 +130,8 @@ class GlUiRenderer::Font {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -174,15 +177,26 @@ class GlUiRenderer::Font {
     return lines;
   }
 
+  // The glyphs fill the atlas from the top row down; only the rows they use are kept, rounded up
+  // to a power of two so every glyph's texture coordinates come out exactly as in the full square.
+  static int kept_rows(int rows_used, int full) {
+    if (rows_used <= 0) return full;  // the glyphs did not all fit: keep what was baked
+    int rows = 1;
+    while (rows < rows_used) rows *= 2;
+    return std::min(rows, full);
+  }
+
   GLuint texture() const { return texture_; }
-  int atlas_size() const { return size_; }
+  int atlas_width() const { return width_; }
+  int atlas_height() const { return height_; }
   const stbtt_bakedchar* chars() const { return chars_; }
   float ascent() const { return ascent_; }
   float line_height() const { return line_height_; }
 
  private:
   GLuint texture_ = 0;
-  int size_ = 512;
+  int width_ = 512;
+  int height_ = 512;
   stbtt_bakedchar chars_[kCharCount];
   float ascent_ = 0.0f;
   float line_height_ = 0.0f;
@@ -432,8 +446,8 @@ void GlUiRenderer::draw_text(const Text& text, const Rect& rect, glm::vec4 colou
     float y = 0.0f;  // stb lays glyphs out with y down from the baseline
     for (char32_t c : line) {
       stbtt_aligned_quad q;
-      stbtt_GetBakedQuad(f->chars(), f->atlas_size(), f->atlas_size(), Font::index(c), &x, &y, &q,
-                         1);
+      stbtt_GetBakedQuad(f->chars(), f->atlas_width(), f->atlas_height(), Font::index(c), &x, &y,
+                         &q, 1);
       if (q.x1 <= q.x0) continue;
       quad({{q.x0, baseline - q.y1}, {q.x1 - q.x0, q.y1 - q.y0}},
            {{q.s0, q.t1}, {q.s1 - q.s0, q.t0 - q.t1}}, colour);

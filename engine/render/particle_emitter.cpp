@@ -51,11 +51,11 @@ float ParticleEmitter::random01() {
   return static_cast<float>(random_state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-glm::vec3 ParticleEmitter::birth_velocity() {
+glm::vec3 ParticleEmitter::birth_velocity(glm::vec3 forward) {
   const float r1 = random01(), r2 = random01();
   switch (kind) {
     case ParticleKind::spray:
-      return in_cone(transform().forward(), spread, r1, r2) * speed;
+      return in_cone(forward, spread, r1, r2) * speed;
     case ParticleKind::smoke:
       return in_cone({0, 1, 0}, spread, r1, r2) * speed;
     case ParticleKind::sparkle:
@@ -65,22 +65,46 @@ glm::vec3 ParticleEmitter::birth_velocity() {
 }
 
 void ParticleEmitter::play() {
+  catch_up();
   emitting_ = true;
   emit_time_ = 0.0;
   emit_debt_ = 0.0;
 }
 
 void ParticleEmitter::stop() {
+  catch_up();
   emitting_ = false;
 }
+
 void ParticleEmitter::clear() {
+  waiting_.clear();
+  waiting_time_ = 0.0;
   particles_.clear();
 }
 
 void ParticleEmitter::emit(int count) {
-  const glm::vec3 origin = transform().position();
-  for (int i = 0; i < count && particle_count() < max_particles; ++i)
-    particles_.push_back({origin, birth_velocity(), 0.0f, std::max(lifetime, 1e-3f)});
+  catch_up();
+  emit_at(count, transform().position(), transform().forward());
+}
+
+void ParticleEmitter::emit_at(int count, glm::vec3 origin, glm::vec3 forward) {
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles; ++i)
+    particles_.push_back({origin, birth_velocity(forward), 0.0f, std::max(lifetime, 1e-3f)});
+}
+
+bool ParticleEmitter::is_emitting() const {
+  catch_up();  // a one-shot stops in the step that reaches its duration
+  return emitting_;
+}
+
+bool ParticleEmitter::is_playing() const {
+  catch_up();
+  return emitting_ || !particles_.empty();
+}
+
+const std::vector<Particle>& ParticleEmitter::particles() const {
+  catch_up();
+  return particles_;
 }
 
 glm::vec4 ParticleEmitter::color_at(const Particle& p) const {
@@ -94,31 +118,62 @@ float ParticleEmitter::size_at(const Particle& p) const {
 }
 
 void ParticleEmitter::simulate(float dt) {
-  if (dt <= 0.0f) return;
+  catch_up();
+  step({dt, transform().position(), transform().forward()});
+}
+
+void ParticleEmitter::step(const Step& s) {
+  if (s.dt <= 0.0f) return;
   const KindMotion m = motion_of(kind);
-  const float keep = std::max(0.0f, 1.0f - m.drag * dt);
-  const float fall = m.gravity * dt;
+  const float keep = std::max(0.0f, 1.0f - m.drag * s.dt);
+  const float fall = m.gravity * s.dt;
   // One pass moves the living and closes the gaps of the dead (a snowy level has thousands).
   auto alive = particles_.begin();
   for (Particle& p : particles_) {
-    p.age += dt;
+    p.age += s.dt;
     if (p.age >= p.lifetime) continue;
     p.velocity.y += fall;
     p.velocity *= keep;
-    p.position += p.velocity * dt;
+    p.position += p.velocity * s.dt;
     *alive++ = p;
   }
   particles_.erase(alive, particles_.end());
+  emit_at(births(s.dt), s.origin, s.forward);
+}
 
-  if (!emitting_) return;
+int ParticleEmitter::births(float dt) {
+  if (!emitting_) return 0;
   const double active =
       looping ? dt : std::clamp(duration - emit_time_, 0.0, static_cast<double>(dt));
   emit_time_ += dt;
   emit_debt_ += std::max(rate, 0.0f) * active;
   const int born = static_cast<int>(emit_debt_ + 1e-6);
   emit_debt_ = std::max(0.0, emit_debt_ - born);
-  emit(born);
   if (!looping && emit_time_ >= duration) emitting_ = false;
+  return born;
+}
+
+void ParticleEmitter::catch_up() const {
+  if (waiting_.empty()) return;
+  // Reading is when the emitter does the work it put off; the object itself is never const.
+  auto& self = const_cast<ParticleEmitter&>(*this);
+  for (const Step& s : self.waiting_) self.step(s);
+  self.waiting_.clear();
+  self.waiting_time_ = 0.0;
+}
+
+// Steps more than a lifetime (and a frame or two) back can only make particles that have died
+// by now: their emission is counted and the particles of that time are dropped unseen.
+void ParticleEmitter::drop_expired_steps() {
+  const double life = std::max(lifetime, 1e-3f);
+  if (waiting_time_ < 1.5 * life + 0.1) return;
+  particles_.clear();
+  size_t expired = 0;
+  while (waiting_time_ > life + 0.1) {
+    births(waiting_[expired].dt);
+    waiting_time_ -= waiting_[expired++].dt;
+  }
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(expired));
 }
 
 void ParticleEmitter::on_enable() {
@@ -132,7 +187,14 @@ void ParticleEmitter::on_disable() {
 }
 
 void ParticleEmitter::update() {
-  simulate(Time::delta_time());
+  const float dt = Time::delta_time();
+  if (dt <= 0.0f) return;
+  // Only spray leaves along the emitter's forward; the others need not work it out.
+  const glm::vec3 forward =
+      kind == ParticleKind::spray ? transform().forward() : glm::vec3(0.0f, 0.0f, 1.0f);
+  waiting_.push_back({dt, transform().position(), forward});
+  waiting_time_ += dt;
+  drop_expired_steps();
 }
 
 REGISTER_COMPONENT(ParticleEmitter, "ParticleEmitter") {

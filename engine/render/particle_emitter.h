@@ -5,8 +5,12 @@
 //   sparkle (coin pickups): outwards in every direction, slowing, shrinking;
 //   spray (paint station): a cone along the object's forward, falling;
 //   smoke (exhaust, fire jets): rising in a cone around up, growing.
-// Simulation runs in update on scaled time, so headless runs count particles
-// exactly. Restarting an effect is deactivating and re-activating its object.
+// Particles are only ever drawn, so update just notes each frame's scaled time
+// and where the emitter stood; the steps are run when the particles are read
+// (by the renderer as it draws, by anything that counts them), each as it would
+// have run in its frame. A run that never looks (headless) keeps at most about
+// one lifetime of steps: older ones could only hold particles that are gone.
+// Restarting an effect is deactivating and re-activating its object.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -48,16 +52,16 @@ class ParticleEmitter : public Component {
   void stop();           // stops emitting; living particles run out their life
   void clear();          // removes every particle
   void emit(int count);  // adds particles at once (a burst), up to max_particles
-  bool is_emitting() const { return emitting_; }
+  bool is_emitting() const;
   // Emitting, or particles still alive.
-  bool is_playing() const { return emitting_ || !particles_.empty(); }
+  bool is_playing() const;
 
-  int particle_count() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particle_count() const { return static_cast<int>(particles().size()); }
+  const std::vector<Particle>& particles() const;
   glm::vec4 color_at(const Particle& p) const;
   float size_at(const Particle& p) const;
 
-  // Advances the simulation by dt seconds (update does this with the frame's scaled time).
+  // Advances the simulation by dt seconds, after any frames update noted.
   void simulate(float dt);
 
   void on_enable() override;
@@ -65,10 +69,24 @@ class ParticleEmitter : public Component {
   void update() override;
 
  private:
+  // One frame's step waiting to run: its scaled time and where the emitter stood.
+  struct Step {
+    float dt;
+    glm::vec3 origin;
+    glm::vec3 forward;
+  };
+
   float random01();
-  glm::vec3 birth_velocity();
+  glm::vec3 birth_velocity(glm::vec3 forward);
+  void emit_at(int count, glm::vec3 origin, glm::vec3 forward);
+  void step(const Step& s);
+  int births(float dt);  // how many the emission owes after dt seconds
+  void catch_up() const;
+  void drop_expired_steps();
 
   std::vector<Particle> particles_;
+  std::vector<Step> waiting_;  // oldest first
+  double waiting_time_ = 0.0;
   bool emitting_ = false;
   // Kept in double so a duration of whole steps emits whole counts.
   double emit_time_ = 0.0;  // seconds since play

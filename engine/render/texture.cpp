@@ -39,20 +39,45 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
 }
 
+Texture::Texture(std::string name, int width, int height, Painter paint)
+    : name_(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      painter_(std::move(paint)),
+      id_(next_texture_id()) {}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (pixels_.empty() && painter_) {
+    pixels_ = painter_();
+    // A file changed or gone since its size was read gives a white image of the size promised.
+    const size_t size = static_cast<size_t>(width_) * height_ * 4;
+    if (pixels_.size() != size) pixels_.assign(size, 255);
+  }
+  return pixels_;
+}
+
+void Texture::release_pixels() {
+  if (painter_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
 glm::u8vec4 Texture::pixel(int x, int y) const {
-  if (pixels_.empty()) return {0, 0, 0, 0};
+  const std::vector<std::uint8_t>& rgba = pixels();
+  if (rgba.empty()) return {0, 0, 0, 0};
   const size_t i = (static_cast<size_t>(wrap(y, height_)) * width_ + wrap(x, width_)) * 4;
-  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
 void Texture::set_pixel(int x, int y, glm::u8vec4 rgba) {
-  if (pixels_.empty()) return;
+  if (pixels().empty()) return;
+  painter_ = nullptr;  // the changed pixels are now the only copy
   const size_t i = (static_cast<size_t>(wrap(y, height_)) * width_ + wrap(x, width_)) * 4;
   for (int c = 0; c < 4; ++c) pixels_[i + c] = rgba[c];
   ++version_;
 }
 
 void Texture::fill(glm::u8vec4 rgba) {
+  pixels();
+  painter_ = nullptr;
   for (size_t i = 0; i < pixels_.size(); i += 4)
     for (int c = 0; c < 4; ++c) pixels_[i + c] = rgba[c];
   ++version_;
@@ -85,12 +110,19 @@ std::vector<std::uint8_t> half_size_rgba(const std::vector<std::uint8_t>& rgba, 
   return out;
 }
 
-std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, std::string name) {
+namespace {
+
+void warn_unreadable(const std::filesystem::path& file) {
+  warn("texture '" + file.string() + "' could not be read: " + stbi_failure_reason());
+}
+
+// The file's pixels, bottom row first; empty (and a warning) when it cannot be read.
+std::vector<std::uint8_t> read_image(const std::filesystem::path& file) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
-    warn("texture '" + file.string() + "' could not be read: " + stbi_failure_reason());
-    return nullptr;
+    warn_unreadable(file);
+    return {};
   }
   // Files store the top row first; textures keep the bottom row first.
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
@@ -98,7 +130,19 @@ std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, st
   for (int y = 0; y < h; ++y)
     std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, rgba.data() + y * row);
   stbi_image_free(data);
-  auto t = std::make_shared<Texture>(std::move(name), w, h, std::move(rgba));
+  return rgba;
+}
+
+}  // namespace
+
+// Only the header is read here; the pixels are read when first needed.
+std::shared_ptr<Texture> load_texture_file(const std::filesystem::path& file, std::string name) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info(file.string().c_str(), &w, &h, &channels)) {
+    warn_unreadable(file);
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>(std::move(name), w, h, [file] { return read_image(file); });
   t->repeat = false;
   return t;
 }

@@ -18,14 +18,25 @@ namespace engine {
 
 class Texture {
  public:
+  // Makes a texture's pixels (a generator run, or its file read) whenever they are needed.
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+
   // An image of width x height RGBA8 pixels (rows from the bottom up, as GL reads them).
   Texture(std::string name, int width, int height);
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+  // An image whose pixels `paint` makes when they are first read, and again after they
+  // were let go, so a texture nobody draws costs no memory.
+  Texture(std::string name, int width, int height, Painter paint);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const;
+
+  // Lets the pixels go once the GPU holds its own copy, when the painter can make them again
+  // (after an engine reset, say). Pixels changed by hand have no painter and stay.
+  void release_pixels();
+  bool holds_pixels() const { return !pixels_.empty(); }
 
   glm::u8vec4 pixel(int x, int y) const;  // wraps around like a repeating texture
   void set_pixel(int x, int y, glm::u8vec4 rgba);
@@ -49,7 +60,8 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;  // made on demand from painter_
+  Painter painter_;
   bool render_target_ = false;
   std::uint64_t id_;
   std::uint64_t version_ = 1;

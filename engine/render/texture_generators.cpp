@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -49,12 +50,18 @@ glm::u8vec4 to_rgba(Rgb c, float alpha = 1.0f) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(alpha)};
 }
 
+// The pixels are made when first needed: a run that never draws never makes them.
 std::shared_ptr<Texture> paint(std::string_view name, int w, int h,
-                               const std::function<Rgb(int, int)>& shade) {
-  auto t = std::make_shared<Texture>(std::string(name), w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t->set_pixel(x, y, to_rgba(shade(x, y)));
-  return t;
+                               std::function<Rgb(int, int)> shade) {
+  return std::make_shared<Texture>(std::string(name), w, h, [w, h, shade = std::move(shade)] {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const glm::u8vec4 c = to_rgba(shade(x, y));
+        std::copy_n(&c[0], 4, rgba.data() + (static_cast<size_t>(y) * w + x) * 4);
+      }
+    return rgba;
+  });
 }
 
 constexpr int kSize = 256;

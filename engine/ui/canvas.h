@@ -22,7 +22,7 @@ struct EnumNames<ScreenMatch> {
   static constexpr std::array<std::string_view, 2> names{"expand", "blend"};
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   glm::vec2 reference_resolution{1280.0f, 720.0f};
   ScreenMatch screen_match = ScreenMatch::expand;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchor_min{0.5f};
   glm::vec2 anchor_max{0.5f};

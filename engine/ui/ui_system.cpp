@@ -21,22 +21,20 @@ bool shown(const GameObject& object) {
 }
 
 // A canvas the UI draws: enabled, the first canvas on its object, shown all the
-// way up to a root of the scene, with no canvas above it (a nested canvas draws with its root).
-bool drawn_root(const Canvas& canvas, const std::vector<GameObject*>& roots) {
+// way up to a root of its scene, with no canvas above it (a nested canvas draws with its root).
+bool drawn_root(const Canvas& canvas) {
   const GameObject* object = canvas.game_object();
   if (!object || !canvas.enabled() || object->get_component<Canvas>() != &canvas) return false;
-  const Transform* t = &canvas.transform();
-  for (;; t = t->parent()) {
+  for (const Transform* t = &canvas.transform(); t; t = t->parent()) {
     if (!shown(t->game_object())) return false;
     if (t != &canvas.transform() && t->game_object().get_component<Canvas>()) return false;
-    if (!t->parent()) break;
   }
-  return std::find(roots.begin(), roots.end(), &t->game_object()) != roots.end();
+  return true;
 }
 
-// Where an object comes in a walk of the scene from its roots: the root's place,
-// then its place among its siblings at each level down.
-std::vector<size_t> scene_order(const GameObject& object, const std::vector<GameObject*>& roots) {
+// Where an object comes in a walk of the scene from its roots: the root's place (roots come
+// in the order they were made, as their ids do), then its place among its siblings below.
+std::vector<size_t> scene_order(const GameObject& object) {
   std::vector<size_t> path;
   const Transform* t = &object.transform();
   for (; t->parent(); t = t->parent()) {
@@ -44,8 +42,7 @@ std::vector<size_t> scene_order(const GameObject& object, const std::vector<Game
     path.push_back(
         static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
   }
-  path.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->game_object()) -
-                                     roots.begin()));
+  path.push_back(static_cast<size_t>(t->game_object().id()));
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -53,12 +50,10 @@ std::vector<size_t> scene_order(const GameObject& object, const std::vector<Game
 // The root canvases of the scene in scene order, found from the canvases up, not the scene down:
 // the city beside the HUD is thousands of objects.
 std::vector<const Canvas*> root_canvases(const Scene& scene) {
-  const std::vector<GameObject*> roots = scene.roots();
   std::vector<std::pair<std::vector<size_t>, const Canvas*>> found;
   for (const Canvas* canvas : Canvas::all())
-    if (canvas->game_object() && &canvas->game_object()->scene() == &scene &&
-        drawn_root(*canvas, roots))
-      found.emplace_back(scene_order(*canvas->game_object(), roots), canvas);
+    if (canvas->game_object() && &canvas->game_object()->scene() == &scene && drawn_root(*canvas))
+      found.emplace_back(scene_order(*canvas->game_object()), canvas);
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const Canvas*> out;
@@ -67,8 +62,9 @@ std::vector<const Canvas*> root_canvases(const Scene& scene) {
 }
 
 void collect(GameObject& object, const UiPlacement& placement, std::vector<UiDrawItem>& out) {
-  for (Graphic* g : object.get_components<Graphic>())
-    if (g->enabled()) out.push_back({g, placement.screen()});
+  for (const auto& c : object.components())
+    if (auto* g = component_cast<Graphic>(c.get()); g && g->enabled())
+      out.push_back({g, placement.screen()});
   for (Transform* child : object.transform().children()) {
     GameObject& c = child->game_object();
     if (shown(c)) collect(c, place_child(placement, c), out);

@@ -7,6 +7,15 @@
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
 
+SlidingDoor::~SlidingDoor() {
+  set_openness(0.0f);
+}
+
+void SlidingDoor::set_openness(float openness) {
+  ajar_ += (openness > 0.0f) - (openness_ > 0.0f);
+  openness_ = openness;
+}
+
 void SlidingDoor::start() {
   closed_ = transform().local_position();
 }
@@ -21,9 +30,10 @@ void SlidingDoor::late_update() {
   if (!anim || !anim->enabled() || anim->state().empty()) return;
   const float goal = anim->state() == "open" ? 1.0f : 0.0f;
   const float step = seconds > 0.0f ? engine::Time::delta_time() / seconds : 1.0f;
-  openness_ =
-      goal > openness_ ? std::min(goal, openness_ + step) : std::max(goal, openness_ - step);
-  transform().set_local_position(closed_ + open_offset * openness_);
+  set_openness(goal > openness_ ? std::min(goal, openness_ + step)
+                                : std::max(goal, openness_ - step));
+  const glm::vec3 leaf = closed_ + open_offset * openness_;
+  if (leaf != transform().local_position()) transform().set_local_position(leaf);
 }
 
 REGISTER_COMPONENT(SlidingDoor, "SlidingDoor") {

@@ -20,7 +20,7 @@ float flat_distance(glm::vec3 a, glm::vec3 b) {
 const SlidingDoor* nearest_open_door(glm::vec3 from, float& distance) {
   distance = INFINITY;
   const vehicle::CarController* bus = vehicle::CarController::active();
-  if (!bus) return nullptr;
+  if (!bus || !SlidingDoor::any_ajar()) return nullptr;
   const SlidingDoor* best = nullptr;
   for (const SlidingDoor* door : bus->game_object()->get_components_in_children<SlidingDoor>()) {
     if (door->openness() < kDoorOpen) continue;

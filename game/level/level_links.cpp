@@ -21,8 +21,16 @@ rotate_* orbit() {
 }
 
 namespace {
+// The level's one bus, found again only once it has gone or left play: a search walks the
+// whole city, and a bus at a stand or a fuel point is frozen on every step.
 engine::RigidBody* player_body() {
-  engine::GameObject* bus = engine::Engine::get().scene().find_with_tag("Player");
+  static engine::Ref<engine::GameObject> last;
+  engine::GameObject* bus = last.get();
+  if (!bus || bus->tag != "Player" || !bus->active_in_hierarchy() ||
+      &bus->scene() != &engine::Engine::get().scene()) {
+    bus = engine::Engine::get().scene().find_with_tag("Player");
+    last.reset(bus);
+  }
   return bus ? bus->get_component<engine::RigidBody>() : nullptr;
 }
 }  // namespace

@@ -177,9 +177,21 @@ void GlRenderer::collect_items() {
       items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, bounds, 1, mirrored});
   }
   if (!static_batching) return;
-  for (const gl::StaticBatches::Chunk& chunk : batches_.chunks())
+  for (const gl::StaticBatches::Chunk& chunk : batches_.chunks()) {
+    keep_on_gpu_only(chunk.mesh);
     items_.push_back({chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds,
                       chunk.objects, false, true});
+  }
+}
+
+// A merged mesh is only ever drawn, and the batches merge it anew whenever they change (or the
+// renderer is made again): once the GPU holds it, the CPU copy goes.
+void GlRenderer::keep_on_gpu_only(const std::shared_ptr<Mesh>& merged) {
+  if (merged->vertices.empty()) return;
+  cache_.mesh(merged);
+  std::vector<Vertex>().swap(merged->vertices);
+  std::vector<std::uint32_t>().swap(merged->indices);
+  std::vector<glm::vec4>().swap(merged->colors);
 }
 
 void GlRenderer::draw_shadow_map() {

@@ -79,6 +79,7 @@ class GlRenderer : public System {
   // Whether the camera draws this frame (a render target may be redrawn only every few frames).
   bool due(const Camera& camera);
   void collect_items();
+  void keep_on_gpu_only(const std::shared_ptr<Mesh>& merged);
   void draw_shadow_map();
   void draw_casters(const gl::ShadowMap& map, bool still);
   void draw_camera(const Camera& camera, const SceneLook& look);

@@ -131,7 +131,13 @@ GpuCache::GpuCache() : white_(generate_texture("white")) {}
 
 GpuCache::~GpuCache() {
   for (auto& [id, g] : meshes_) free_mesh(g);
-  for (auto& [id, g] : textures_) free_texture(g);
+  for (auto& [id, g] : textures_) {
+    // The pixels this copy let go are made again now, so the next renderer's first frames (a
+    // level loading after an engine reset) upload them as before instead of making them.
+    if (const auto texture = g.source.lock(); texture && !texture->render_target())
+      texture->pixels();
+    free_texture(g);
+  }
 }
 
 const GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
@@ -156,7 +162,10 @@ GpuTexture& GpuCache::texture_entry(const std::shared_ptr<Texture>& texture) {
     g.source = texture;
     if (texture->render_target()) make_render_target(g, *texture);
   }
-  if (!texture->render_target() && g.version != texture->version()) upload_pixels(g, *texture);
+  if (!texture->render_target() && g.version != texture->version()) {
+    upload_pixels(g, *texture);
+    texture->release_pixels();  // the GPU holds the image; the painter makes it again if asked
+  }
   return g;
 }
 

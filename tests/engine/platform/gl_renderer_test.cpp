@@ -174,6 +174,29 @@ TEST_F(GlRendererTest, BoxFacesShowTexturesTheRightWayRound) {
   }
 }
 
+// Once drawn, a generated texture keeps only its GPU copy; an engine reset makes a new GPU
+// copy from the generator, and the picture must be the same as before, not white or garbage.
+TEST_F(GlRendererTest, TexturesLetGoAfterUploadDrawTheSameAfterAnEngineReset) {
+  auto halves = shaded_texture("test_halves", 2, 1, [](int x, int) {
+    return x == 0 ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  });
+  halves->nearest = true;
+  auto material = colored({1, 1, 1, 1}, kShaderUnlitTexture);
+  material->set_main_texture(halves);
+  auto show = [&] {
+    camera({0, 0, -1});
+    object("quad", material).transform().set_local_scale({2, 2, 1});  // covers the view
+    return draw();
+  };
+  const ScreenImage first = show();
+  expect_near(first.pixel(kWidth / 4, kHeight / 2), {1, 0, 0}, "left");
+  expect_near(first.pixel(3 * kWidth / 4, kHeight / 2), {0, 1, 0}, "right");
+  EXPECT_FALSE(halves->holds_pixels()) << "the GPU holds the image";
+  Engine::reset();
+  renderer_ = &Engine::get().system<GlRenderer>();
+  EXPECT_EQ(show().rgba, first.rgba) << "drawn again after the reset";
+}
+
 TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {
   Camera& cam = camera({0, 0, 0});
   cam.clear_flags = ClearFlags::skybox;

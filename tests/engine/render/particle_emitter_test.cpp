@@ -55,6 +55,16 @@ TEST_F(ParticleEmitterTest, OneShotEmitsForItsDurationOnly) {
   EXPECT_FALSE(e.is_emitting());
 }
 
+TEST_F(ParticleEmitterTest, OneShotRunByFramesStopsAtItsDuration) {
+  auto& e = make(ParticleKind::spray);
+  e.looping = false;
+  e.duration = 0.5f;
+  e.play();
+  Engine::get().frames(45);  // 0.75 s
+  EXPECT_FALSE(e.is_emitting());
+  EXPECT_EQ(e.particle_count(), 5);
+}
+
 TEST_F(ParticleEmitterTest, RestartingTheObjectClearsAndPlaysAgain) {
   auto& e = make(ParticleKind::sparkle);
   e.simulate(0.5f);
@@ -98,6 +108,44 @@ TEST_F(ParticleEmitterTest, SprayLeavesAlongForward) {
   e.spread = 10.0f;
   e.emit(20);
   for (const Particle& p : e.particles()) EXPECT_GT(p.velocity.x, 0.9f * e.speed);
+}
+
+// Particles read only now and then (a renderer that draws every few frames, or never) are
+// the very ones read every frame, born where the emitter stood in their own frame.
+TEST_F(ParticleEmitterTest, ReadingLateGivesTheParticlesOfEveryFrame) {
+  for (ParticleKind kind : {ParticleKind::sparkle, ParticleKind::spray, ParticleKind::smoke}) {
+    Engine::reset();
+    auto& every_frame = make(kind);
+    GameObject* watched = object_;
+    auto& late = make(kind);
+    GameObject* unwatched = object_;
+    for (int frame = 0; frame < 90; ++frame) {
+      for (GameObject* o : {watched, unwatched})
+        o->transform().set_position({0.1f * frame, 0.0f, 0.0f});
+      Engine::get().frame(1.0f / 60.0f);
+      every_frame.particle_count();
+    }
+    ASSERT_EQ(late.particle_count(), every_frame.particle_count());
+    for (int i = 0; i < late.particle_count(); ++i) {
+      EXPECT_EQ(late.particles()[i].position, every_frame.particles()[i].position);
+      EXPECT_EQ(late.particles()[i].age, every_frame.particles()[i].age);
+    }
+  }
+}
+
+// A run that never reads keeps about one lifetime of work: the particles are the living ones.
+TEST_F(ParticleEmitterTest, UnreadForManyLifetimesHoldsTheLivingOfEveryFrame) {
+  auto& every_frame = make(ParticleKind::sparkle);
+  auto& unread = make(ParticleKind::sparkle);
+  for (int frame = 0; frame < 60 * 20; ++frame) {  // ten lifetimes
+    Engine::get().frame(1.0f / 60.0f);
+    every_frame.particle_count();
+  }
+  ASSERT_GE(unread.particle_count(), 19);  // about 10 a second for 2 s
+  ASSERT_EQ(unread.particle_count(), every_frame.particle_count());
+  for (int i = 0; i < unread.particle_count(); ++i)
+    EXPECT_EQ(unread.particles()[i].age, every_frame.particles()[i].age);
+  EXPECT_TRUE(unread.is_emitting());
 }
 
 }  // namespace

@@ -62,6 +62,36 @@ TEST(TextureLibrary, LoadsFilesUnderTheContentFolderBottomRowFirst) {
   std::filesystem::remove_all(dir);
 }
 
+// A texture the GPU holds lets its pixels go; reading them again must give the very same image,
+// from its generator or its file, while pixels changed by hand are never let go.
+TEST(Texture, PixelsLetGoAreMadeAgainExactlyWhileHandChangedOnesStay) {
+  const auto dir = std::filesystem::temp_directory_path() / "busway_texture_release_test";
+  std::filesystem::create_directories(dir);
+  const unsigned char rgba[] = {10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 255, 1, 2, 3, 4};
+  ASSERT_TRUE(stbi_write_png((dir / "quad.png").string().c_str(), 2, 2, 4, rgba, 8));
+  const std::shared_ptr<Texture> made[] = {generate_texture("brick"),
+                                           generate_texture("paint_stripe"),
+                                           load_texture_file(dir / "quad.png", "quad")};
+  for (const auto& t : made) {
+    SCOPED_TRACE(t->name());
+    EXPECT_FALSE(t->holds_pixels()) << "made before anything asked for them";
+    const std::vector<std::uint8_t> first = t->pixels();
+    ASSERT_EQ(first.size(), static_cast<size_t>(t->width()) * t->height() * 4);
+    const size_t at_1_1 = (static_cast<size_t>(t->width()) + 1) * 4;
+    const glm::u8vec4 pixel_1_1(first[at_1_1], first[at_1_1 + 1], first[at_1_1 + 2],
+                                first[at_1_1 + 3]);
+    t->release_pixels();
+    EXPECT_FALSE(t->holds_pixels());
+    EXPECT_EQ(t->pixels(), first);
+    t->set_pixel(0, 0, {9, 8, 7, 6});
+    t->release_pixels();
+    EXPECT_TRUE(t->holds_pixels()) << "hand-changed pixels have no other copy";
+    EXPECT_EQ(t->pixel(0, 0), glm::u8vec4(9, 8, 7, 6));
+    EXPECT_EQ(t->pixel(1, 1), pixel_1_1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(TextureLibrary, RenderTargetsKeepTheirSizeAndHaveNoPixels) {
   auto rt = TextureLibrary::get().render_target("test_minimap", 128, 64);
   EXPECT_TRUE(rt->render_target());
