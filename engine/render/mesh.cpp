@@ -260,9 +260,40 @@ int compare_descriptions(const nlohmann::json& a, const nlohmann::json& b) {
 
 }  // namespace
 
-bool MeshLibrary::DescriptionOrder::operator()(const nlohmann::json& a,
-                                               const nlohmann::json& b) const {
-  return compare_descriptions(a, b) < 0;
+size_t MeshLibrary::DescriptionHash::operator()(const nlohmann::json& description) const {
+  using Kind = nlohmann::json::value_t;
+  size_t h = static_cast<size_t>(description.type());
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  switch (description.type()) {
+    case Kind::object:
+      for (auto it = description.begin(); it != description.end(); ++it) {
+        mix(std::hash<std::string>{}(it.key()));
+        mix((*this)(*it));
+      }
+      break;
+    case Kind::array:
+      for (const nlohmann::json& item : description) mix((*this)(item));
+      break;
+    case Kind::string:
+      mix(std::hash<std::string>{}(description.get_ref<const std::string&>()));
+      break;
+    case Kind::number_float:
+      mix(std::bit_cast<std::uint64_t>(description.get<double>()));
+      break;
+    case Kind::number_integer:
+    case Kind::number_unsigned:
+    case Kind::boolean:
+      mix(description.get<std::uint64_t>());
+      break;
+    default:
+      break;
+  }
+  return h;
+}
+
+bool MeshLibrary::DescriptionsAlike::operator()(const nlohmann::json& a,
+                                                const nlohmann::json& b) const {
+  return compare_descriptions(a, b) == 0;
 }
 
 void FieldCodec<std::shared_ptr<Mesh>>::load(std::shared_ptr<Mesh>& v, const nlohmann::json& j,
