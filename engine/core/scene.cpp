@@ -129,10 +129,26 @@ const std::vector<Component*>& Scene::components_of_type(std::type_index type,
   if (entry.version == components_version_) return entry.components;
   entry.is = is;
   entry.components.clear();
-  for (const auto& c : components_)
-    if (is(c.get())) entry.components.push_back(c.get());
+  // Whether a component is a T depends on its class alone: one question per class.
+  int classes = 0;
+  for (const auto& [exact, members] : by_class()) {
+    if (!is(members.front())) continue;
+    entry.components.insert(entry.components.end(), members.begin(), members.end());
+    ++classes;
+  }
+  if (classes > 1)
+    std::sort(entry.components.begin(), entry.components.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
   entry.version = components_version_;
   return entry.components;
+}
+
+const std::unordered_map<std::type_index, std::vector<Component*>>& Scene::by_class() const {
+  if (by_class_version_ == components_version_) return by_class_;
+  by_class_.clear();
+  for (const auto& c : components_) by_class_[typeid(*c)].push_back(c.get());
+  by_class_version_ = components_version_;
+  return by_class_;
 }
 
 bool Scene::ByOrder::operator()(const Component* a, const Component* b) const {

@@ -112,7 +112,11 @@ class Scene {
   void components_changed() { ++components_version_; }
   void component_added(Component& component);
   void components_removed();  // before the scene lets go of them
+  // The components of each class exactly, in creation order, as of a version of components_.
+  const std::unordered_map<std::type_index, std::vector<Component*>>& by_class() const;
   mutable std::unordered_map<std::type_index, OfType> of_type_;
+  mutable std::unordered_map<std::type_index, std::vector<Component*>> by_class_;
+  mutable unsigned long long by_class_version_ = ~0ull;
   unsigned long long components_version_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroy_queue_;
   std::vector<std::weak_ptr<Component>> remove_queue_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -211,14 +212,88 @@ std::shared_ptr<Mesh> MeshLibrary::build(const nlohmann::json& description) {
       !description["shape"].is_string())
     LoadContext::fail("expected a shape description with a \"shape\", found " +
                       json_kind(description));
-  const std::string key = description.dump();
-  auto it = built_.find(key);
+  auto it = built_.find(description);
   if (it != built_.end()) return it->second;
   ShapeParams params(description);
   auto made = std::make_shared<Mesh>(build_shape(description["shape"].get<std::string>(), params));
   params.check_all_used();
-  built_.emplace(key, made);
+  built_.emplace(description, made);
   return made;
+}
+
+namespace {
+
+// -1, 0 or 1; two values compare equal exactly when they would be written out alike.
+int compare_descriptions(const nlohmann::json& a, const nlohmann::json& b) {
+  using Kind = nlohmann::json::value_t;
+  auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
+  // By the kind's number: the library's own order of kinds ranks all numbers alike.
+  if (a.type() != b.type())
+    return order(static_cast<std::uint8_t>(a.type()), static_cast<std::uint8_t>(b.type()));
+  switch (a.type()) {
+    case Kind::object:
+    case Kind::array: {
+      if (a.size() != b.size()) return order(a.size(), b.size());
+      auto i = a.begin(), j = b.begin();
+      for (; i != a.end(); ++i, ++j) {
+        if (a.is_object())
+          if (const int keys = i.key().compare(j.key())) return keys < 0 ? -1 : 1;
+        if (const int values = compare_descriptions(*i, *j)) return values;
+      }
+      return 0;
+    }
+    case Kind::string:
+      return order(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
+    case Kind::boolean:
+      return order(a.get<bool>(), b.get<bool>());
+    case Kind::number_integer:
+      return order(a.get<std::int64_t>(), b.get<std::int64_t>());
+    case Kind::number_unsigned:
+      return order(a.get<std::uint64_t>(), b.get<std::uint64_t>());
+    case Kind::number_float:  // by bits: 0.0 and -0.0 are written differently
+      return order(std::bit_cast<std::uint64_t>(a.get<double>()),
+                   std::bit_cast<std::uint64_t>(b.get<double>()));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+size_t MeshLibrary::DescriptionHash::operator()(const nlohmann::json& description) const {
+  using Kind = nlohmann::json::value_t;
+  size_t h = static_cast<size_t>(description.type());
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  switch (description.type()) {
+    case Kind::object:
+      for (auto it = description.begin(); it != description.end(); ++it) {
+        mix(std::hash<std::string>{}(it.key()));
+        mix((*this)(*it));
+      }
+      break;
+    case Kind::array:
+      for (const nlohmann::json& item : description) mix((*this)(item));
+      break;
+    case Kind::string:
+      mix(std::hash<std::string>{}(description.get_ref<const std::string&>()));
+      break;
+    case Kind::number_float:
+      mix(std::bit_cast<std::uint64_t>(description.get<double>()));
+      break;
+    case Kind::number_integer:
+    case Kind::number_unsigned:
+    case Kind::boolean:
+      mix(description.get<std::uint64_t>());
+      break;
+    default:
+      break;
+  }
+  return h;
+}
+
+bool MeshLibrary::DescriptionsAlike::operator()(const nlohmann::json& a,
+                                                const nlohmann::json& b) const {
+  return compare_descriptions(a, b) == 0;
 }
 
 void FieldCodec<std::shared_ptr<Mesh>>::load(std::shared_ptr<Mesh>& v, const nlohmann::json& j,

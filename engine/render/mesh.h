@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reflect/field_codec.h"
@@ -106,7 +107,16 @@ class MeshLibrary {
 
  private:
   std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
-  std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built_;  // by description text
+  // Descriptions match exactly when their text would: by structure, kind of value and
+  // bits, without writing them out (a terrain's description holds thousands of numbers).
+  struct DescriptionHash {
+    size_t operator()(const nlohmann::json& description) const;
+  };
+  struct DescriptionsAlike {
+    bool operator()(const nlohmann::json& a, const nlohmann::json& b) const;
+  };
+  std::unordered_map<nlohmann::json, std::shared_ptr<Mesh>, DescriptionHash, DescriptionsAlike>
+      built_;
 };
 
 // A mesh field: a library name or a shape description

@@ -1,6 +1,9 @@
 #include "engine/scene/scene_loader.h"
 
+#include <deque>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -41,8 +44,11 @@ json read_json_file(const std::filesystem::path& file) {
     const bool missing = !std::filesystem::exists(file, error);
     throw SceneLoadError(file.string() + (missing ? ": file not found" : ": not a file"));
   }
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneLoadError(file.string() + ": cannot be read");
+  // Parsed from memory: the parser reads a stream one character at a time.
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SceneLoadError(file.string() + ": cannot be read");
   const json::parser_callback_t limit_depth = [&file](int depth, json::parse_event_t, json&) {
     if (depth > kMaxJsonDepth)
       throw SceneLoadError(file.string() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
@@ -50,7 +56,7 @@ json read_json_file(const std::filesystem::path& file) {
     return true;
   };
   try {
-    return json::parse(in, limit_depth);
+    return json::parse(text, limit_depth);
   } catch (const json::exception& e) {
     // Also numbers too large for a double, which the parser reports as out of range.
     throw SceneLoadError(file.string() + ": not valid JSON: " + e.what());
@@ -112,10 +118,23 @@ struct Scope {
 };
 using Scopes = std::vector<Scope>;
 
+// One object as the files describe it, made later in the order planned: its
+// components follow it, then its children.
+struct PlannedObject {
+  std::string name;
+  int parent;  // index of an object planned before it, or -1 for a root
+  std::optional<std::string> tag;
+  std::optional<bool> active;
+  std::optional<glm::vec3> position, rotation, scale;
+  size_t first_component = 0;
+  size_t component_count = 0;
+};
+
 struct PendingComponent {
-  Component* component;
+  int object;
   const TypeInfo* type;
-  json entry;
+  std::optional<bool> enabled;
+  const json* entry;  // in the scene, a cached prefab or an overridden copy, all kept to the end
   std::string file;
   std::string object_id;
   std::string scope;
@@ -123,7 +142,7 @@ struct PendingComponent {
 };
 
 struct PendingParent {
-  GameObject* object;
+  int object;
   std::string parent_id;
   std::string file;
   std::string object_id;
@@ -131,23 +150,23 @@ struct PendingParent {
   std::string context;
 };
 
-class Builder : public LoadContext {
+// Works out everything the files say, in the order the objects are to be made,
+// and reports every problem of their structure, without making anything: it
+// may run on a worker while the game goes on. Build then makes the objects and
+// fills the components' fields on the main thread.
+class Planner {
  public:
-  Builder(Scene& scene, const std::map<std::string, json>& prefabs)
-      : scene_(scene), prefabs_(prefabs) {}
+  explicit Planner(const std::map<std::string, json>& prefabs) : prefabs_(prefabs) {}
+  Planner(const Planner&) = delete;
+  Planner& operator=(const Planner&) = delete;
 
-  // References resolve in the current prefab's private scope first, then in the scene.
-  GameObject& object(std::string_view id) override {
-    auto it = resolving_scope_.empty() ? ids_.end() : ids_.find(resolving_scope_ + std::string(id));
-    if (it == ids_.end()) it = ids_.find(id);
-    if (it == ids_.end()) fail("no object with id '" + std::string(id) + "'");
-    if (!it->second.object) fail("several objects go by '" + std::string(id) + "'; give them ids");
-    return *it->second.object;
-  }
+  // How the entry stands in the tree: a prefab's root names its children from
+  // below itself, and an instance's own entry places it instead of the root's "parent".
+  enum class Place { inside, prefab_root, instance_root };
 
-  GameObject& create(const json& entry, GameObject* parent, const Scopes& scopes,
-                     const std::string& file, const std::string& parent_path,
-                     bool prefab_root = false) {
+  // Returns the index of the planned object.
+  int create(const json& entry, int parent, const Scopes& scopes, const std::string& file,
+             const std::string& parent_path, Place place = Place::inside) {
     if (!entry.is_object()) fail_in(file, "expected an object, found " + json_kind(entry));
     const DepthGuard guard(depth_);
     if (depth_ > kMaxObjectDepth)
@@ -164,48 +183,52 @@ class Builder : public LoadContext {
     for (const auto& [key, value] : entry.items())
       if (!kObjectKeys.contains(key)) error(file, id, key, "unknown key");
 
-    GameObject& object = scene_.create_object(name, parent);
-    made_.push_back(&object);
+    const int object = static_cast<int>(objects_.size());
+    PlannedObject& planned = objects_.emplace_back();
+    planned.name = name;
+    planned.parent = parent;
     for (const Scope& s : scopes) register_id(s.prefix + id, object, file, id, s.named && named);
-    apply_object_settings(object, entry, file, id);
+    apply_object_settings(objects_[object], entry, file, id);
     const std::string& scope = scopes.back().prefix;
-    if (entry.contains("parent")) {
+    if (place != Place::instance_root && entry.contains("parent")) {
       if (!entry["parent"].is_string())
         error(file, id, "parent", "expected an object id, found " + json_kind(entry["parent"]));
-      parents_.push_back({&object, entry["parent"].get<std::string>(), file, id, scope, context_});
+      parents_.push_back({object, entry["parent"].get<std::string>(), file, id, scope, context_});
     }
+    objects_[object].first_component = components_.size();
     if (entry.contains("components")) add_components(object, entry["components"], file, id, scope);
+    objects_[object].component_count = components_.size() - objects_[object].first_component;
     if (entry.contains("children")) {
       if (!entry["children"].is_array())
         error(file, id, "children", "expected an array, found " + json_kind(entry["children"]));
       // Below a prefab's root, name paths start at its children, as in overrides.
       for (const json& child : entry["children"])
-        create(child, &object, scopes, file, prefab_root ? "" : path);
+        create(child, object, scopes, file, place == Place::inside ? path : "");
     }
     return object;
   }
 
-  void resolve() {
-    for (const PendingParent& p : parents_) {
-      resolving_scope_ = p.scope;
-      context_ = p.context;
-      try {
-        p.object->transform().set_parent(&object(p.parent_id).transform(), false);
-      } catch (const DataError& e) {
-        error(p.file, p.object_id, "parent", e.what());
-      }
-    }
-    for (PendingComponent& pc : components_) fill_fields(pc);
-    resolving_scope_.clear();
-    context_.clear();
+  // What the plan holds, for Build.
+  const std::vector<PlannedObject>& objects() const { return objects_; }
+  const std::vector<PendingComponent>& components() const { return components_; }
+  const std::vector<PendingParent>& parents() const { return parents_; }
+  // The object by that id in a scope ("" for the scene); -1 when several share it, nullopt
+  // when none has it.
+  std::optional<int> find_id(std::string_view key) const {
+    auto it = ids_.find(key);
+    if (it == ids_.end()) return std::nullopt;
+    return it->second.object;
   }
 
-  // Every object made so far, in order of creation.
-  const std::vector<GameObject*>& made() const { return made_; }
+  [[noreturn]] static void error(const std::string& context, const std::string& file,
+                                 const std::string& id, const std::string& field,
+                                 const std::string& message) {
+    throw SceneLoadError(context + file + ": object '" + id + "': " + field + ": " + message);
+  }
 
  private:
   struct IdEntry {
-    GameObject* object;  // nullptr: several objects share this name path
+    int object;  // -1: several objects share this name path
     bool named;
   };
   // Counts the objects being built, one inside the other, prefab contents included.
@@ -223,7 +246,7 @@ class Builder : public LoadContext {
   }
   [[noreturn]] void error(const std::string& file, const std::string& id, const std::string& field,
                           const std::string& message) const {
-    fail_in(file, "object '" + id + "': " + field + ": " + message);
+    error(context_, file, id, field, message);
   }
 
   std::string read_text(const json& entry, const char* key, const std::string& fallback,
@@ -236,15 +259,15 @@ class Builder : public LoadContext {
 
   // Ids written in the file must be unique; name paths that repeat (two
   // "Tree" objects) are fine until something refers to one of them.
-  void register_id(const std::string& key, GameObject& object, const std::string& file,
+  void register_id(const std::string& key, int object, const std::string& file,
                    const std::string& id, bool named) {
-    auto [it, added] = ids_.try_emplace(key, IdEntry{&object, named});
+    auto [it, added] = ids_.try_emplace(key, IdEntry{object, named});
     if (added) return;
     if (named && it->second.named) error(file, id, "id", "used by two objects");
     if (named)
-      it->second = {&object, true};
+      it->second = {object, true};
     else if (!it->second.named)
-      it->second.object = nullptr;
+      it->second.object = -1;
   }
 
   glm::vec3 read_vec3(const json& entry, const char* key, const std::string& file,
@@ -261,24 +284,23 @@ class Builder : public LoadContext {
     return v;
   }
 
-  void apply_object_settings(GameObject& object, const json& entry, const std::string& file,
+  // A later setting of the same kind wins, as it would on the made object.
+  void apply_object_settings(PlannedObject& object, const json& entry, const std::string& file,
                              const std::string& id) const {
-    object.tag = read_text(entry, "tag", object.tag, file, id);
+    if (entry.contains("tag")) object.tag = read_text(entry, "tag", "", file, id);
     object.name = read_text(entry, "name", object.name, file, id);
     if (entry.contains("active")) {
       if (!entry["active"].is_boolean())
         error(file, id, "active", "expected true or false, found " + json_kind(entry["active"]));
-      object.set_active(entry["active"].get<bool>());
+      object.active = entry["active"].get<bool>();
     }
-    Transform& t = object.transform();
-    if (entry.contains("position")) t.set_local_position(read_vec3(entry, "position", file, id));
-    if (entry.contains("rotation"))
-      t.set_local_euler_angles(read_vec3(entry, "rotation", file, id));
-    if (entry.contains("scale")) t.set_local_scale(read_vec3(entry, "scale", file, id));
+    if (entry.contains("position")) object.position = read_vec3(entry, "position", file, id);
+    if (entry.contains("rotation")) object.rotation = read_vec3(entry, "rotation", file, id);
+    if (entry.contains("scale")) object.scale = read_vec3(entry, "scale", file, id);
   }
 
-  void add_components(GameObject& object, const json& list, const std::string& file,
-                      const std::string& id, const std::string& scope) {
+  void add_components(int object, const json& list, const std::string& file, const std::string& id,
+                      const std::string& scope) {
     if (!list.is_array())
       error(file, id, "components", "expected an array, found " + json_kind(list));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -290,29 +312,14 @@ class Builder : public LoadContext {
       const TypeInfo* type = TypeRegistry::get().find(type_name);
       if (!type || !type->create)
         error(file, id, where, "unknown component type '" + type_name + "'");
-      Component& component = object.attach(type->create());
+      std::optional<bool> enabled;
       if (c.contains("enabled")) {
         if (!c["enabled"].is_boolean())
           error(file, id, type_name + ".enabled",
                 "expected true or false, found " + json_kind(c["enabled"]));
-        component.set_enabled(c["enabled"].get<bool>());
+        enabled = c["enabled"].get<bool>();
       }
-      components_.push_back({&component, type, c, file, id, scope, context_});
-    }
-  }
-
-  void fill_fields(PendingComponent& pc) {
-    resolving_scope_ = pc.scope;
-    context_ = pc.context;
-    for (const auto& [key, value] : pc.entry.items()) {
-      if (key == "type" || key == "enabled" || key == "comment") continue;
-      const FieldInfo* field = pc.type->field(key);
-      if (!field) error(pc.file, pc.object_id, pc.type->name + "." + key, "unknown field");
-      try {
-        field->load(*pc.component, value, *this);
-      } catch (const DataError& e) {
-        error(pc.file, pc.object_id, pc.type->name + "." + key, e.what());
-      }
+      components_.push_back({object, type, enabled, &c, file, id, scope, context_});
     }
   }
 
@@ -357,16 +364,18 @@ class Builder : public LoadContext {
     }
   }
 
-  GameObject& create_prefab_instance(const json& entry, GameObject* parent, const Scopes& scopes,
-                                     const std::string& file, const std::string& parent_path) {
+  int create_prefab_instance(const json& entry, int parent, const Scopes& scopes,
+                             const std::string& file, const std::string& parent_path) {
     if (!entry["prefab"].is_string())
       error(file, text_or(entry, "id", "?"), "prefab", "expected a file path");
     std::string prefab_path = entry["prefab"].get<std::string>();
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
       error(file, text_or(entry, "id", prefab_path), "prefab", "prefab file not read");
-    json prefab = found->second;
-    std::string name = read_text(entry, "name", text_or(prefab, "name", "GameObject"), file,
+    // Most instances change nothing inside; only those that do build from a copy of their own.
+    json* own = entry.contains("overrides") ? &overridden_.emplace_back(found->second) : nullptr;
+    const json* prefab = own ? own : &found->second;
+    std::string name = read_text(entry, "name", text_or(*prefab, "name", "GameObject"), file,
                                  text_or(entry, "id", prefab_path));
     const bool named = entry.contains("id");
     if (named && !entry["id"].is_string())
@@ -378,7 +387,7 @@ class Builder : public LoadContext {
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
-    if (entry.contains("overrides")) apply_overrides(prefab, entry["overrides"], file, id);
+    if (own) apply_overrides(*own, entry["overrides"], file, id);
     // An id written twice fails here, before anything inside the prefab is named.
     for (const Scope& s : scopes)
       if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
@@ -390,38 +399,170 @@ class Builder : public LoadContext {
     const std::string outer_context = context_;
     context_ += file + ": object '" + id + "': prefab " + prefab_path + ": ";
     building_.push_back(prefab_path);
-    prefab.erase("parent");
-    GameObject& root =
-        create(prefab, parent, inner, resolve_content_path(prefab_path).string(), "", true);
+    const int root = create(*prefab, parent, inner, resolve_content_path(prefab_path).string(), "",
+                            Place::instance_root);
     building_.pop_back();
     context_ = outer_context;
 
     for (const Scope& s : scopes) register_id(s.prefix + id, root, file, id, s.named && named);
-    json settings = entry;
-    settings.erase("id");
-    apply_object_settings(root, settings, file, id);
+    apply_object_settings(objects_[root], entry, file, id);
     if (entry.contains("parent")) {
       if (!entry["parent"].is_string()) error(file, id, "parent", "expected an object id");
       parents_.push_back(
-          {&root, entry["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
+          {root, entry["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
     }
     return root;
   }
 
-  Scene& scene_;
   const std::map<std::string, json>& prefabs_;
+  std::vector<PlannedObject> objects_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
+  std::deque<json> overridden_;  // copies of prefabs changed by their instance, kept in place
   std::vector<PendingParent> parents_;
-  std::vector<GameObject*> made_;
   std::vector<std::string> building_;  // prefab files being built, outermost first
-  std::string resolving_scope_;
   std::string context_;
   int instance_count_ = 0;
   int depth_ = 0;
 };
 
+// Makes a plan's objects in a scene and fills their fields, resolving references
+// through the plan's ids.
+class Build : public LoadContext {
+ public:
+  Build(Scene& scene, const Planner& plan) : scene_(scene), plan_(plan) {}
+
+  // References resolve in the current prefab's private scope first, then in the scene.
+  GameObject& object(std::string_view id) override {
+    std::optional<int> found;
+    if (!resolving_scope_.empty()) found = plan_.find_id(resolving_scope_ + std::string(id));
+    if (!found) found = plan_.find_id(id);
+    if (!found) fail("no object with id '" + std::string(id) + "'");
+    if (*found < 0) fail("several objects go by '" + std::string(id) + "'; give them ids");
+    return *made_[static_cast<size_t>(*found)];
+  }
+
+  // The planned roots go under parent, or become the scene's roots.
+  void make(GameObject* parent) {
+    made_.reserve(plan_.objects().size());
+    components_.reserve(plan_.components().size());
+    for (const PlannedObject& planned : plan_.objects()) {
+      GameObject* above = planned.parent < 0 ? parent : made_[static_cast<size_t>(planned.parent)];
+      GameObject& object = scene_.create_object(planned.name, above);
+      made_.push_back(&object);
+      apply_settings(object, planned);
+      for (size_t i = 0; i < planned.component_count; ++i)
+        attach(object, plan_.components()[planned.first_component + i]);
+    }
+  }
+
+  void resolve() {
+    for (const PendingParent& p : plan_.parents()) {
+      resolving_scope_ = p.scope;
+      try {
+        made_[static_cast<size_t>(p.object)]->transform().set_parent(
+            &object(p.parent_id).transform(), false);
+      } catch (const DataError& e) {
+        Planner::error(p.context, p.file, p.object_id, "parent", e.what());
+      }
+    }
+    for (size_t i = 0; i < components_.size(); ++i)
+      fill_fields(*components_[i], plan_.components()[i]);
+    resolving_scope_.clear();
+  }
+
+  // Every object made so far, in order of creation.
+  const std::vector<GameObject*>& made() const { return made_; }
+
+ private:
+  static void apply_settings(GameObject& object, const PlannedObject& planned) {
+    if (planned.tag) object.tag = *planned.tag;
+    if (planned.active) object.set_active(*planned.active);
+    Transform& t = object.transform();
+    if (planned.position) t.set_local_position(*planned.position);
+    if (planned.rotation) t.set_local_euler_angles(*planned.rotation);
+    if (planned.scale) t.set_local_scale(*planned.scale);
+  }
+
+  void attach(GameObject& object, const PendingComponent& planned) {
+    Component& component = object.attach(planned.type->create());
+    if (planned.enabled) component.set_enabled(*planned.enabled);
+    components_.push_back(&component);
+  }
+
+  void fill_fields(Component& component, const PendingComponent& pc) {
+    resolving_scope_ = pc.scope;
+    for (const auto& [key, value] : pc.entry->items()) {
+      if (key == "type" || key == "enabled" || key == "comment") continue;
+      const FieldInfo* field = pc.type->field(key);
+      if (!field)
+        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key,
+                       "unknown field");
+      try {
+        field->load(component, value, *this);
+      } catch (const DataError& e) {
+        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key, e.what());
+      }
+    }
+  }
+
+  Scene& scene_;
+  const Planner& plan_;
+  std::vector<GameObject*> made_;
+  std::vector<Component*> components_;  // in the plan's order
+  std::string resolving_scope_;
+};
+
+std::string scene_name(const SceneDocument& doc) {
+  const json& name = doc.root.contains("name") ? doc.root["name"] : json(doc.file.stem().string());
+  if (!name.is_string())
+    throw SceneLoadError(doc.file.string() + ": name: expected text, found " + json_kind(name));
+  return name.get<std::string>();
+}
+
+void plan_objects(Planner& planner, const SceneDocument& doc) {
+  for (const json& entry : doc.root["objects"])
+    planner.create(entry, -1, {{"", true}}, doc.file.string(), "");
+}
+
+std::unique_ptr<Scene> build_planned(const std::string& name, int build_index,
+                                     const Planner& planner) {
+  auto scene = std::make_unique<Scene>(name, build_index);
+  Build build(*scene, planner);
+  build.make(nullptr);
+  build.resolve();
+  return scene;
+}
+
 }  // namespace
+
+struct PreparedScene::Plan {
+  SceneDocument doc;
+  std::string name;
+  int build_index = 0;
+  Planner planner{doc.prefabs};
+};
+
+PreparedScene::PreparedScene() = default;
+PreparedScene::~PreparedScene() = default;
+PreparedScene::PreparedScene(PreparedScene&&) noexcept = default;
+PreparedScene& PreparedScene::operator=(PreparedScene&&) noexcept = default;
+
+PreparedScene prepare_scene(const std::filesystem::path& file, int build_index) {
+  PreparedScene prepared;
+  prepared.plan_ = std::make_unique<PreparedScene::Plan>();
+  PreparedScene::Plan& plan = *prepared.plan_;
+  plan.doc = read_scene_document(file);
+  plan.name = scene_name(plan.doc);
+  plan.build_index = build_index;
+  plan_objects(plan.planner, plan.doc);
+  return prepared;
+}
+
+std::unique_ptr<Scene> build_scene(const PreparedScene& prepared) {
+  const PreparedScene::Plan& plan = *prepared.plan_;
+  return build_planned(plan.name, plan.build_index, plan.planner);
+}
 
 SceneDocument read_scene_document(const std::filesystem::path& file) {
   SceneDocument doc;
@@ -434,15 +575,10 @@ SceneDocument read_scene_document(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Scene> build_scene(const SceneDocument& doc, int build_index) {
-  const json& name = doc.root.contains("name") ? doc.root["name"] : json(doc.file.stem().string());
-  if (!name.is_string())
-    throw SceneLoadError(doc.file.string() + ": name: expected text, found " + json_kind(name));
-  auto scene = std::make_unique<Scene>(name.get<std::string>(), build_index);
-  Builder builder(*scene, doc.prefabs);
-  for (const json& entry : doc.root["objects"])
-    builder.create(entry, nullptr, {{"", true}}, doc.file.string(), "");
-  builder.resolve();
-  return scene;
+  const std::string name = scene_name(doc);
+  Planner planner(doc.prefabs);
+  plan_objects(planner, doc);
+  return build_planned(name, build_index, planner);
 }
 
 std::unique_ptr<Scene> load_scene_file(const std::filesystem::path& file, int build_index) {
@@ -455,22 +591,24 @@ GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file,
   std::map<std::string, json> prefabs;
   json root = read_json_file(path);
   collect_prefabs_of(root, prefabs, path);
+  Planner planner(prefabs);
+  planner.create(root, -1, {{"", true}}, path.string(), "", Planner::Place::prefab_root);
   const bool was_building = scene.building();
   scene.set_building(true);
-  Builder builder(scene, prefabs);
-  GameObject* made = nullptr;
+  Build build(scene, planner);
   try {
-    made = &builder.create(root, parent, {{"", true}}, path.string(), "", true);
-    builder.resolve();
+    build.make(parent);
+    build.resolve();
   } catch (...) {
     // Nothing of a broken prefab stays behind in the running scene.
-    scene.discard(builder.made());
+    scene.discard(build.made());
     scene.set_building(was_building);
     throw;
   }
   scene.set_building(was_building);
-  made->hierarchy_changed();
-  return *made;
+  GameObject& made = *build.made().front();
+  made.hierarchy_changed();
+  return made;
 }
 
 }  // namespace engine

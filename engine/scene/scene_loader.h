@@ -43,6 +43,28 @@ struct SceneDocument {
 
 // Reads and parses a scene file and every prefab it uses (safe off the main thread).
 SceneDocument read_scene_document(const std::filesystem::path& file);
+
+// A scene file read and worked out to the last object, component and field,
+// with every problem of its structure found: all that is left is making the objects.
+class PreparedScene {
+ public:
+  PreparedScene();
+  ~PreparedScene();
+  PreparedScene(PreparedScene&&) noexcept;
+  PreparedScene& operator=(PreparedScene&&) noexcept;
+
+ private:
+  struct Plan;
+  friend PreparedScene prepare_scene(const std::filesystem::path& file, int build_index);
+  friend std::unique_ptr<Scene> build_scene(const PreparedScene& prepared);
+  std::unique_ptr<Plan> plan_;
+};
+
+// Reads and prepares a scene (safe off the main thread). Throws SceneLoadError.
+PreparedScene prepare_scene(const std::filesystem::path& file, int build_index);
+// Makes the prepared scene's objects and fills their fields; nothing is activated yet.
+// Throws SceneLoadError for a problem only the made objects show (a missing reference).
+std::unique_ptr<Scene> build_scene(const PreparedScene& prepared);
 // Builds a complete scene from a document; nothing is activated yet. Throws SceneLoadError.
 std::unique_ptr<Scene> build_scene(const SceneDocument& doc, int build_index);
 // Reads and builds in one go.

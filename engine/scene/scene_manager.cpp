@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,16 @@
 namespace engine {
 
 [[maybe_unused]] const bool scene_manager_registered = register_system<SceneManager>();
+
+namespace {
+
+std::future<PreparedScene> prepare_in_background(const std::filesystem::path& file,
+                                                 int build_index) {
+  return std::async(std::launch::async,
+                    [file, build_index] { return prepare_scene(file, build_index); });
+}
+
+}  // namespace
 
 float AsyncSceneLoad::progress() const {
   if (done_) return 1.0f;
@@ -64,10 +75,44 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) 
     load->failed_ = true;
     return load;
   }
-  std::filesystem::path file = build_list_[build_index];
-  load->reading_ = std::async(std::launch::async, [file] { return read_scene_document(file); });
+  const std::filesystem::path& file = build_list_[build_index];
+  if (prefetched_ && prefetched_->file == file) {
+    load->reading_ = std::move(prefetched_->reading);
+    prefetched_.reset();
+  } else {
+    load->reading_ = prepare_in_background(file, build_index);
+  }
   loads_.push_back(load);
   return load;
+}
+
+void SceneManager::prefetch(int build_index) {
+  if (build_index < 0 || build_index >= scene_count()) return;
+  const std::filesystem::path& file = build_list_[build_index];
+  if (prefetched_ && prefetched_->file == file) return;
+  if (prefetched_) {
+    // The player chose another scene: the unused read finishes and is dropped on a worker.
+    keep_in_background(
+        std::async(std::launch::async, [old = std::move(prefetched_->reading)]() mutable {
+          try {
+            PreparedScene unused = old.get();
+          } catch (const SceneLoadError&) {
+            // Its errors belong to a load nobody asked for.
+          }
+        }));
+  }
+  prefetched_ = Prefetch{file, prepare_in_background(file, build_index)};
+}
+
+void SceneManager::keep_in_background(std::future<void> work) {
+  forget_finished_work();
+  background_.push_back(std::move(work));
+}
+
+void SceneManager::forget_finished_work() {
+  std::erase_if(background_, [](const std::future<void>& work) {
+    return work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
 }
 
 void SceneManager::begin_frame() {
@@ -80,8 +125,13 @@ void SceneManager::begin_frame() {
   for (auto& load : loads_) {
     if (load->read_ || load->failed_) continue;
     try {
-      load->built_ = build_scene(load->reading_.get(), load->build_index);
+      PreparedScene prepared = load->reading_.get();
+      load->built_ = build_scene(prepared);
       load->read_ = true;
+      // A city's plan is a few hundred thousand small pieces: they are freed on a worker.
+      keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
+        PreparedScene freed = std::move(prepared);
+      }));
     } catch (const SceneLoadError& e) {
       last_error_ = e.what();
       warn(last_error_);

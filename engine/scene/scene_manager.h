@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class AsyncSceneLoad {
 
  private:
   friend class SceneManager;
-  std::future<SceneDocument> reading_;
+  std::future<PreparedScene> reading_;
   std::unique_ptr<Scene> built_;  // held until the switch is allowed
   int build_index = 0;
   bool read_ = false;
@@ -47,6 +48,10 @@ class SceneManager : public System {
   // A bad index or file is reported and the current scene stays. Returns false then.
   bool load_scene(int build_index);
   std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index);
+  // Starts reading the scene's files in the background ahead of its load, so
+  // load_scene_async finds them read. A later prefetch replaces it; a bad index is ignored
+  // (the load reports it), and a file's errors surface when it is loaded.
+  void prefetch(int build_index);
 
   // A background load is reading, building or waiting for its switch.
   bool loading() const { return !loads_.empty(); }
@@ -61,9 +66,19 @@ class SceneManager : public System {
 
  private:
   void activate(std::unique_ptr<Scene> scene);
+  // Work left to a worker (a document let go, a prefetch nobody used): finished ones go.
+  void keep_in_background(std::future<void> work);
+  void forget_finished_work();
+
+  struct Prefetch {
+    std::filesystem::path file;
+    std::future<PreparedScene> reading;
+  };
 
   std::vector<std::filesystem::path> build_list_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
+  std::optional<Prefetch> prefetched_;
+  std::vector<std::future<void>> background_;
   std::vector<std::function<void(Scene&)>> listeners_;
   std::string last_error_;
   bool announce_pending_ = false;

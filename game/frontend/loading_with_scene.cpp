@@ -27,6 +27,8 @@ void loading_with_scene::on_enable() {
   engine::Time::set_time_scale(1.0f);
   if (engine::Slider* s = slider()) s->set_value(0.0f);
   scene_load_.reset();
+  // The scene's files are read while the panel shows its first second.
+  if (load_scene) engine::SceneManager::get().prefetch(scene_number);
   start_routine(load_scene ? "loading_scene" : "opening_panel");
 }
 

@@ -78,6 +78,27 @@ TEST_F(SceneQueryTest, ComponentQueriesSkipInactiveAndDisabledUnlessAsked) {
   EXPECT_EQ(hidden->get_component_in_parent<TestRecorder>()->label, "root");
 }
 
+TEST_F(SceneQueryTest, QueryForABaseClassFindsEveryKindInCreationOrder) {
+  add_recorder(*root, "late");  // a recorder made after the marker
+  auto names = [this] {
+    std::vector<std::string> out;
+    for (const engine::Component* c : scene().find_components<engine::Component>(true)) {
+      const auto* r = dynamic_cast<const TestRecorder*>(c);
+      out.push_back(r ? r->label : std::string(c->type_name()));
+    }
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"root", "child", "child_off", "hidden_child",
+                                               "TestMarker", "late"}));
+  EXPECT_EQ(scene().find_components<TestMarker>(true).size(), 1u);
+
+  // A component that comes later is found by the next question, at its place.
+  root->add_component<TestMarker>();
+  EXPECT_EQ(names(), (std::vector<std::string>{"root", "child", "child_off", "hidden_child",
+                                               "TestMarker", "late", "TestMarker"}));
+  EXPECT_EQ(scene().find_components<TestMarker>(true).size(), 2u);
+}
+
 TEST_F(SceneQueryTest, ComponentsAreFoundByTheirRegisteredName) {
   EXPECT_EQ(child->get_component("TestMarker"), child->get_component<TestMarker>());
   EXPECT_EQ(child->get_component("TestRecorder"), child->get_component<TestRecorder>());

@@ -161,6 +161,36 @@ TEST(MeshLibrary, BuiltInNamesAndDescriptionsShareMeshes) {
   EXPECT_EQ(road->positions().size(), road->vertices.size());
 }
 
+TEST(MeshLibrary, DescriptionsShareAMeshExactlyWhenTheyReadAlike) {
+  MeshLibrary& lib = MeshLibrary::get();
+  using nlohmann::json;
+  const json box = json::parse(R"({"shape": "box", "size": [2, 1.5, 4]})");
+  struct Case {
+    const char* description;
+    bool same_as_box;
+  };
+  const Case cases[] = {
+      {R"({"size": [2, 1.5, 4], "shape": "box"})", true},     // keys in another order
+      {R"({"shape": "box", "size": [2, 1.50, 4]})", true},    // the same number
+      {R"({"shape": "box", "size": [2.0, 1.5, 4]})", false},  // written with a fraction
+      {R"({"shape": "box", "size": [2, 1.5, 4.5]})", false},
+      {R"({"shape": "box", "size": [2, 1.5]})", false},
+      {R"({"shape": "box", "size": [2, 1.5, 4, 1]})", false},
+      {R"({"shape": "plane", "size": [2, 1.5, 4]})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    try {
+      EXPECT_EQ(lib.build(json::parse(c.description)) == lib.build(box), c.same_as_box);
+    } catch (const DataError&) {
+      EXPECT_FALSE(c.same_as_box) << "only a description unlike the box may be refused";
+    }
+  }
+  const json flat = json::parse(R"({"shape": "plane", "size": [0.0, 1]})");
+  const json flat_negative = json::parse(R"({"shape": "plane", "size": [-0.0, 1]})");
+  EXPECT_NE(lib.build(flat), lib.build(flat_negative)) << "0.0 and -0.0 are written differently";
+}
+
 TEST(MeshLibrary, BadDescriptionsAreDataErrors) {
   const std::pair<nlohmann::json, std::string> cases[] = {
       {"teapot", "unknown mesh 'teapot'"},

@@ -17,7 +17,30 @@ using engine::SceneManager;
 using Calls = std::vector<std::string>;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBasic = 0, kMenu = 1, kBroken = 2;
+constexpr int kBasic = 0, kMenu = 1, kBroken = 2, kRoute = 3;
+
+// Every object of a scene as one line: its place, its settings, and its components with
+// every field that reads as text, so two scenes built from different files differ.
+std::vector<std::string> describe(const engine::Scene& scene) {
+  std::vector<std::string> lines;
+  for (const auto& object : scene.objects()) {
+    const engine::Transform& t = object->transform();
+    std::string line = object->name + " under " +
+                       (t.parent() ? t.parent()->game_object().name : std::string("-")) + " " +
+                       object->tag + (object->active_self() ? " on" : " off");
+    for (const glm::vec3& v : {t.local_position(), t.local_scale()})
+      line += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+    for (const auto& component : object->components()) {
+      const engine::TypeInfo* type = engine::TypeRegistry::get().find(typeid(*component));
+      line += " | " + (type ? type->name : std::string("?")) + (component->enabled() ? "" : " off");
+      if (!type) continue;
+      for (const engine::FieldInfo& field : type->fields)
+        if (auto text = field.to_text(*component)) line += " " + field.name + "=" + *text;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 class SceneManagerTest : public EngineTest {
  protected:
@@ -149,6 +172,57 @@ TEST_F(SceneManagerTest, BrokenBackgroundLoadFailsAndTheCurrentSceneStays) {
   game().frames(3, kFrame);
   EXPECT_EQ(manager().active_name(), "Current");
   EXPECT_TRUE(TestRecorder::labels_of("awake").empty());
+}
+
+TEST_F(SceneManagerTest, PrefetchedSceneIsTheSceneAFreshReadBuilds) {
+  const std::vector<std::string> fresh =
+      describe(*engine::load_scene_file(manager().scene_path(kRoute), kRoute));
+  ASSERT_GT(fresh.size(), 10u) << "the route scene has prefab instances with overrides";
+
+  manager().prefetch(kRoute);
+  manager().prefetch(kRoute);  // asked twice, read once
+  auto load = manager().load_scene_async(kRoute);
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done()) << "a prefetched scene switches on the same frame as any other";
+  EXPECT_EQ(manager().active_index(), kRoute);
+  EXPECT_EQ(describe(scene()), fresh);
+}
+
+TEST_F(SceneManagerTest, PrefetchOfAnotherSceneNeverStandsInForTheOneLoaded) {
+  // The player picked one mode, then went back and picked another.
+  manager().prefetch(kRoute);
+  manager().prefetch(kMenu);
+  auto basic = manager().load_scene_async(kBasic);
+  game().frame(kFrame);
+  ASSERT_TRUE(basic->is_done());
+  EXPECT_EQ(manager().active_name(), "Basic");
+
+  auto menu = manager().load_scene_async(kMenu);  // the prefetch still waiting
+  game().frame(kFrame);
+  ASSERT_TRUE(menu->is_done());
+  EXPECT_EQ(manager().active_name(), "TestMenu");
+  auto route = manager().load_scene_async(kRoute);  // its prefetch was dropped: read afresh
+  game().frame(kFrame);
+  ASSERT_TRUE(route->is_done());
+  EXPECT_EQ(describe(scene()),
+            describe(*engine::load_scene_file(manager().scene_path(kRoute), kRoute)));
+
+  manager().prefetch(-1);
+  manager().prefetch(12);
+  EXPECT_TRUE(manager().load_scene_async(12)->failed()) << "a bad index is the load's to report";
+}
+
+TEST_F(SceneManagerTest, PrefetchedBrokenSceneFailsWithTheSameClearError) {
+  EXPECT_FALSE(manager().load_scene(kBroken));
+  const std::string direct = manager().last_error();
+  ASSERT_NE(direct.find("broken_late.json: object 'b': TestRecorder.target"), std::string::npos);
+
+  manager().prefetch(kBroken);
+  auto load = manager().load_scene_async(kBroken);
+  game().frame(kFrame);
+  EXPECT_TRUE(load->failed());
+  EXPECT_EQ(manager().last_error(), direct);
+  EXPECT_EQ(manager().active_name(), "Current");
 }
 
 TEST_F(SceneManagerTest, LoadSceneAfterSwitchesOnceItsDelayHasPassed) {
