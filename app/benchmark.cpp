@@ -257,11 +257,13 @@ struct StartFigures {
 StartFigures measure_start(engine::Window& window, double window_open_ms) {
   constexpr int kMenuScene = 1;
   StartFigures f;
+  engine::Engine::reset();  // a player's start has no earlier game to tear down
   auto start = Clock::now();
   start_rendered_game();
   if (!engine::SceneManager::get().load_scene(kMenuScene)) return {};
   draw_frame(window);
   f.menu_ms = window_open_ms + ms_since(start);
+  engine::Engine::reset();
   start = Clock::now();
   start_rendered_game();
   build_reference_frame();
