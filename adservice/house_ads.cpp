@@ -78,11 +78,10 @@ const std::vector<BannerPosition>& fallbacks_of(BannerPosition asked) {
 // or see-through graphics do not count.
 bool in_the_way(const engine::UiDrawItem& item, glm::vec2 screen) {
   const engine::Graphic& graphic = *item.graphic;
-  if (graphic.colour.a <= 0.0f ||
-      item.rect.size.x * item.rect.size.y >= 0.25f * screen.x * screen.y)
+  if (graphic.colour.a <= 0.0f) return false;
+  if (const auto* text = dynamic_cast<const engine::Text*>(&graphic); text && text->text.empty())
     return false;
-  const auto* text = dynamic_cast<const engine::Text*>(&graphic);
-  return !text || !text->text.empty();
+  return item.rect.size.x * item.rect.size.y < 0.25f * screen.x * screen.y;
 }
 
 void anchor_at(engine::GameObject& view, BannerPosition position) {
@@ -270,7 +269,7 @@ std::vector<engine::Rect> HouseAdService::occupied_rects() const {
   std::vector<engine::Rect> occupied;
   const engine::UiSystem& ui = engine::UiSystem::get();
   const engine::Transform& own = transform();
-  for (const engine::UiDrawItem& item : ui.drawn_graphics()) {
+  for (const engine::UiDrawItem& item : ui.draw_list()) {
     const engine::GameObject* object = item.graphic->game_object();
     if (!object || object->transform().is_child_of(own)) continue;
     if (in_the_way(item, ui.screen_size())) occupied.push_back(item.rect);

@@ -1,7 +1,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,27 +71,6 @@ void collect(GameObject& object, const UiPlacement& placement, std::vector<UiDra
   }
 }
 
-// Where the object is drawn, worked out from the object up: nullopt unless it and everything
-// above it are shown and the topmost object with a canvas (the root the UI draws it with) has
-// that canvas enabled in the scene. `chain` is storage kept between calls.
-std::optional<UiPlacement> drawn_placement(const GameObject& object, const Scene& scene,
-                                           glm::vec2 screen_size,
-                                           std::vector<const GameObject*>& chain) {
-  chain.clear();
-  const Canvas* root = nullptr;
-  size_t root_at = 0;
-  for (const Transform* t = &object.transform(); t; t = t->parent()) {
-    const GameObject& o = t->game_object();
-    if (!shown(o)) return std::nullopt;
-    chain.push_back(&o);
-    if (const Canvas* canvas = o.get_component<Canvas>()) root = canvas, root_at = chain.size() - 1;
-  }
-  if (!root || !root->enabled() || &chain[root_at]->scene() != &scene) return std::nullopt;
-  UiPlacement placement = place_canvas(*root, screen_size);
-  for (size_t i = root_at; i-- > 0;) placement = place_child(placement, *chain[i]);
-  return placement;
-}
-
 // The nearest element from the hit graphic upwards that takes the event.
 PointerTarget* handler(const Graphic* hit, bool (PointerTarget::*takes)() const) {
   if (!hit) return nullptr;
@@ -126,18 +104,6 @@ std::vector<UiDrawItem> UiSystem::draw_list() const {
   std::vector<UiDrawItem> out;
   for (const Canvas* canvas : canvases)
     collect(*canvas->game_object(), place_canvas(*canvas, screen_size_), out);
-  return out;
-}
-
-std::vector<UiDrawItem> UiSystem::drawn_graphics() const {
-  const Scene& scene = Engine::get().scene();
-  std::vector<UiDrawItem> out;
-  std::vector<const GameObject*> chain;
-  for (Graphic* graphic : scene.find_components<Graphic>(true)) {
-    if (!graphic->enabled()) continue;
-    if (auto placement = drawn_placement(*graphic->game_object(), scene, screen_size_, chain))
-      out.push_back({graphic, placement->screen()});
-  }
   return out;
 }
 

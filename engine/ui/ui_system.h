@@ -59,9 +59,6 @@ class UiSystem : public System {
 
   // Every visible graphic with its screen rect, back to front.
   std::vector<UiDrawItem> draw_list() const;
-  // The same graphics and rects in no set order, found from the scene's graphics up: cheaper
-  // than draw_list for a question about where things are, not what covers what.
-  std::vector<UiDrawItem> drawn_graphics() const;
   // The topmost raycast target under the point, or nullptr.
   Graphic* pick(glm::vec2 screen_point) const;
   bool pointer_over_ui() const { return pick(pointer_position_) != nullptr; }

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <tuple>
-
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drag_area.h"
@@ -79,54 +75,6 @@ TEST_F(UiSystemTest, AHigherSortOrderCanvasIsOnTopWhateverTheSceneOrder) {
   std::vector<UiDrawItem> drawn = ui.draw_list();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].graphic, &low);
-}
-
-// drawn_graphics gives draw_list's graphics and rects, in another order, as the tree changes.
-TEST_F(UiSystemTest, DrawnGraphicsAreTheDrawListInAnyOrder) {
-  Image& panel = test::make_image(*canvas, "Panel", box({100, 100}, {400, 300}));
-  panel.game_object()->transform().set_local_scale({0.5f, 2.0f, 1.0f});
-  Image& icon = test::make_image(*panel.game_object(), "Icon", box({10, 20}, {50, 40}));
-  Canvas& nested = panel.game_object()->add_component<Canvas>();
-  Canvas& overlay = test::make_canvas("Overlay", -1);
-  Image& badge = test::make_image(*overlay.game_object(), "Badge", box({600, 30}, {80, 80}));
-  Canvas& inner = test::make_image(*badge.game_object(), "Inner", test::stretched())
-                      .game_object()
-                      ->add_component<Canvas>();
-  test::make_image(*inner.game_object(), "Deep", box({5, 5}, {10, 10}));
-  GameObject& loose = Engine::get().scene().create_object("NoCanvas");
-  loose.add_component<Image>();
-  auto as_set = [](std::vector<UiDrawItem> items) {
-    std::vector<std::tuple<const Graphic*, float, float, float, float>> out;
-    for (const UiDrawItem& i : items)
-      out.emplace_back(i.graphic, i.rect.min.x, i.rect.min.y, i.rect.size.x, i.rect.size.y);
-    std::sort(out.begin(), out.end());
-    return out;
-  };
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-    size_t drawn;
-  } steps[] = {
-      {"as built", [] {}, 5},
-      {"a nested canvas switched off draws with its root", [&] { nested.set_enabled(false); }, 5},
-      {"a graphic switched off", [&] { icon.set_enabled(false); }, 4},
-      {"a hidden parent hides its children", [&] { badge.game_object()->set_active(false); }, 1},
-      {"shown again", [&] { badge.game_object()->set_active(true); }, 4},
-      {"a root canvas switched off hides its nested canvases", [&] { overlay.set_enabled(false); },
-       1},
-      {"a smaller screen",
-       [&] {
-         ui.set_screen_size({800, 600});
-       },
-       1},
-      {"every root hidden", [&] { canvas->set_active(false); }, 0},
-  };
-  for (const Step& step : steps) {
-    step.change();
-    const auto drawn = as_set(ui.draw_list());
-    EXPECT_EQ(drawn.size(), step.drawn) << step.name;
-    EXPECT_EQ(as_set(ui.drawn_graphics()), drawn) << step.name;
-  }
 }
 
 TEST_F(UiSystemTest, AClickIsDownAndUpOnTheSameInteractableButton) {
