@@ -22,6 +22,9 @@ constexpr unsigned char phase_bit(FramePhase phase) {
   return static_cast<unsigned char>(1u << static_cast<unsigned>(phase));
 }
 
+// The events a trigger sends to the objects on both sides of a contact.
+enum class TriggerPhase : unsigned char { enter, stay, exit };
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
@@ -37,6 +40,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   bool is_active_and_enabled() const;
+  // False once the hook for the phase has shown it is left empty by this type.
+  bool hears_trigger(TriggerPhase phase) const { return !(skipped_triggers_ & trigger_bit(phase)); }
 
   // Registered class name ("Game_Manager"); empty for unregistered types.
   std::string_view type_name() const;
@@ -62,9 +67,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void update() { skip_phase(FramePhase::update); }
   virtual void late_update() { skip_phase(FramePhase::late_update); }
   virtual void fixed_update() { skip_phase(FramePhase::fixed_update); }
-  virtual void on_trigger_enter(Collider& /*other*/) {}
-  virtual void on_trigger_stay(Collider& /*other*/) {}
-  virtual void on_trigger_exit(Collider& /*other*/) {}
+  // Trigger hooks left as they are mark themselves, and the trigger events pass this component by.
+  virtual void on_trigger_enter(Collider& /*other*/) { skip_trigger(TriggerPhase::enter); }
+  virtual void on_trigger_stay(Collider& /*other*/) { skip_trigger(TriggerPhase::stay); }
+  virtual void on_trigger_exit(Collider& /*other*/) { skip_trigger(TriggerPhase::exit); }
   virtual void on_disable() {}
   virtual void on_destroy() {}
 
@@ -75,6 +81,10 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class PhaseList;
 
   void skip_phase(FramePhase phase) { skipped_phases_ |= phase_bit(phase); }
+  static constexpr unsigned char trigger_bit(TriggerPhase phase) {
+    return static_cast<unsigned char>(1u << static_cast<unsigned>(phase));
+  }
+  void skip_trigger(TriggerPhase phase) { skipped_triggers_ |= trigger_bit(phase); }
   // on_enable is about to run, or on_disable has just run: the scene's passes follow.
   void mark_enabled();
   void mark_disabled();
@@ -95,9 +105,10 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroy_queued_ = false;
   bool start_queued_ = false;
-  unsigned char skipped_phases_ = 0;  // passes whose hook this type leaves empty
-  unsigned char listed_phases_ = 0;   // passes whose list holds this component
-  unsigned long long order_ = 0;      // creation order, for stable iteration
+  unsigned char skipped_phases_ = 0;    // passes whose hook this type leaves empty
+  unsigned char listed_phases_ = 0;     // passes whose list holds this component
+  unsigned char skipped_triggers_ = 0;  // trigger hooks this type leaves empty
+  unsigned long long order_ = 0;        // creation order, for stable iteration
   std::vector<RunningRoutine> routines_;
 };
 

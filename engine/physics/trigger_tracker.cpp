@@ -243,10 +243,12 @@ void TriggerTracker::deliver(const Side& side, Phase phase, Collider& other) {
   for (const std::weak_ptr<GameObject>& weak : side) {
     std::shared_ptr<GameObject> object = weak.lock();
     if (!object || object->destroyed()) continue;
-    // A handler may add or remove components; walk a copy (in storage kept from the last walk).
-    std::vector<std::shared_ptr<Component>> components = std::move(walked_);
-    components.assign(object->components().begin(), object->components().end());
-    for (const auto& c : components) {
+    // A handler may add or remove components; walk a list made first (in storage kept from the
+    // last walk) of those whose type has a hook for the event.
+    std::vector<std::shared_ptr<Component>> hearers = std::move(walked_);
+    for (const auto& c : object->components())
+      if (c->hears_trigger(phase)) hearers.push_back(c);
+    for (const auto& c : hearers) {
       if (!c->alive() || !c->is_active_and_enabled()) continue;
       switch (phase) {
         case Phase::enter:
@@ -260,8 +262,8 @@ void TriggerTracker::deliver(const Side& side, Phase phase, Collider& other) {
           break;
       }
     }
-    components.clear();
-    walked_ = std::move(components);
+    hearers.clear();
+    walked_ = std::move(hearers);
   }
 }
 

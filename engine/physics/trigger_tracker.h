@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
+
 class btCollisionObject;
 class btCollisionWorld;
 
 namespace engine {
 
 class Collider;
-class Component;
 class GameObject;
 
 class TriggerTracker {
@@ -36,7 +37,7 @@ class TriggerTracker {
   void clear();
 
  private:
-  enum class Phase { enter, stay, exit };
+  using Phase = TriggerPhase;
   using Key = std::pair<unsigned long long, unsigned long long>;  // collider serials, low first
   struct Pair {
     Collider* trigger;
@@ -85,7 +86,7 @@ class TriggerTracker {
   std::map<Key, Pair> pairs_;
   std::map<Near, Contact> contacts_;                // as of the last step
   std::vector<Event> queued_;                       // raised while sending, sent right after
-  std::vector<std::shared_ptr<Component>> walked_;  // storage for deliver's copy
+  std::vector<std::shared_ptr<Component>> walked_;  // storage for deliver's list of hearers
   bool sending_ = false;
 };
 
