@@ -15,19 +15,11 @@ class Scene;
 
 // The component as a T, or nullptr. A final type is told by its exact type, which costs far
 // less than a dynamic_cast that fails (most components asked about are not the one wanted).
-// Most misses part within a few letters of the type names: told here, without the call that
-// compares whole names.
 template <class T>
 T* component_cast(Component* c) {
-  if constexpr (std::is_final_v<T>) {
-    if (!c) return nullptr;
-    const std::type_info& type = typeid(*c);
-    const char* a = type.name();
-    const char* b = typeid(T).name();
-    while (*a && *a == *b) ++a, ++b;
-    if (*a != *b) return nullptr;
-    return type == typeid(T) ? static_cast<T*>(c) : nullptr;
-  } else
+  if constexpr (std::is_final_v<T>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
     return dynamic_cast<T*>(c);
 }
 
