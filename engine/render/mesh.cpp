@@ -223,38 +223,22 @@ std::shared_ptr<Mesh> MeshLibrary::build(const nlohmann::json& description) {
 
 namespace {
 
-// -1, 0 or 1; two values compare equal exactly when they would be written out alike.
-int compare_descriptions(const nlohmann::json& a, const nlohmann::json& b) {
+// Two descriptions are alike exactly when they would be written out alike.
+bool same_description(const nlohmann::json& a, const nlohmann::json& b) {
   using Kind = nlohmann::json::value_t;
-  auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
-  // By the kind's number: the library's own order of kinds ranks all numbers alike.
-  if (a.type() != b.type())
-    return order(static_cast<std::uint8_t>(a.type()), static_cast<std::uint8_t>(b.type()));
+  if (a.type() != b.type() || a.size() != b.size()) return false;
   switch (a.type()) {
     case Kind::object:
-    case Kind::array: {
-      if (a.size() != b.size()) return order(a.size(), b.size());
-      auto i = a.begin(), j = b.begin();
-      for (; i != a.end(); ++i, ++j) {
-        if (a.is_object())
-          if (const int keys = i.key().compare(j.key())) return keys < 0 ? -1 : 1;
-        if (const int values = compare_descriptions(*i, *j)) return values;
-      }
-      return 0;
-    }
-    case Kind::string:
-      return order(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
-    case Kind::boolean:
-      return order(a.get<bool>(), b.get<bool>());
-    case Kind::number_integer:
-      return order(a.get<std::int64_t>(), b.get<std::int64_t>());
-    case Kind::number_unsigned:
-      return order(a.get<std::uint64_t>(), b.get<std::uint64_t>());
+      for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i.key() != j.key() || !same_description(*i, *j)) return false;
+      return true;
+    case Kind::array:
+      return std::equal(a.begin(), a.end(), b.begin(), same_description);
     case Kind::number_float:  // by bits: 0.0 and -0.0 are written differently
-      return order(std::bit_cast<std::uint64_t>(a.get<double>()),
-                   std::bit_cast<std::uint64_t>(b.get<double>()));
+      return std::bit_cast<std::uint64_t>(a.get<double>()) ==
+             std::bit_cast<std::uint64_t>(b.get<double>());
     default:
-      return 0;
+      return a == b;
   }
 }
 
@@ -293,7 +277,7 @@ size_t MeshLibrary::DescriptionHash::operator()(const nlohmann::json& descriptio
 
 bool MeshLibrary::DescriptionsAlike::operator()(const nlohmann::json& a,
                                                 const nlohmann::json& b) const {
-  return compare_descriptions(a, b) == 0;
+  return same_description(a, b);
 }
 
 void FieldCodec<std::shared_ptr<Mesh>>::load(std::shared_ptr<Mesh>& v, const nlohmann::json& j,
