@@ -131,13 +131,9 @@ GpuCache::GpuCache() : white_(generate_texture("white")) {}
 
 GpuCache::~GpuCache() {
   for (auto& [id, g] : meshes_) free_mesh(g);
-  for (auto& [id, g] : textures_) {
-    // The pixels this copy let go are made again now, so the next renderer's first frames (a
-    // level loading after an engine reset) upload them as before instead of making them.
-    if (const auto texture = g.source.lock(); texture && !texture->render_target())
-      texture->pixels();
-    free_texture(g);
-  }
+  // A renderer also goes when the game quits: the pixels it let go are made again only when a
+  // texture is drawn next, never here.
+  for (auto& [id, g] : textures_) free_texture(g);
 }
 
 const GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
