@@ -36,6 +36,7 @@ Material::Material(const Material& other)
       id_(next_id()) {}
 
 void Material::set_shader(std::string shader) {
+  ++version_;  // seldom set, and only when a material is made
   if (auto kind = shader_kind_of(shader)) {
     kind_ = *kind;
     shader_ = std::move(shader);
@@ -58,7 +59,7 @@ Material::Slot& Material::slot_for(std::string_view property) {
 }
 
 void Material::set_texture(std::string_view property, std::shared_ptr<Texture> texture) {
-  slot_for(property).texture = std::move(texture);
+  set_if_changed(slot_for(property).texture, std::move(texture));
 }
 
 std::shared_ptr<Texture> Material::texture(std::string_view property) const {
@@ -67,7 +68,7 @@ std::shared_ptr<Texture> Material::texture(std::string_view property) const {
 }
 
 void Material::set_texture_offset(std::string_view property, glm::vec2 offset) {
-  slot_for(property).offset = offset;
+  set_if_changed(slot_for(property).offset, offset);
 }
 
 glm::vec2 Material::texture_offset(std::string_view property) const {
@@ -76,7 +77,7 @@ glm::vec2 Material::texture_offset(std::string_view property) const {
 }
 
 void Material::set_texture_scale(std::string_view property, glm::vec2 scale) {
-  slot_for(property).scale = scale;
+  set_if_changed(slot_for(property).scale, scale);
 }
 
 glm::vec2 Material::texture_scale(std::string_view property) const {

@@ -69,6 +69,9 @@ class Material {
 
   // Unique per material object, so the renderer can batch objects that share one.
   std::uint64_t id() const { return id_; }
+  // Goes up whenever the shader or a texture, its offset or its scale is set (not the colour,
+  // which is a plain field), so the renderer need not compare them each frame.
+  std::uint64_t version() const { return version_; }
 
  private:
   struct Slot {
@@ -79,11 +82,19 @@ class Material {
   static std::uint64_t next_id();
   const Slot* slot(std::string_view property) const;
   Slot& slot_for(std::string_view property);
+  // Setting what a material already shows keeps its version (a script may set it every frame).
+  template <class T>
+  void set_if_changed(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    ++version_;
+  }
 
   std::string shader_ = kShaderDiffuse;
   ShaderKind kind_ = ShaderKind::diffuse;
   std::map<std::string, Slot, std::less<>> slots_;
   std::uint64_t id_;
+  std::uint64_t version_ = 0;
 };
 
 // Builds a material from an inline description: {"shader", "color", "texture",

@@ -184,16 +184,18 @@ void GlRenderer::collect_items() {
     const glm::mat4 model = r->transform().local_to_world();
     const Bounds bounds = r->world_bounds();
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const bool alone = r->materials.size() <= 1;
     if (r->materials.empty())
-      items_.push_back({&default_material(), &r->mesh, model, bounds, 1, mirrored});
+      items_.push_back({&default_material(), &r->mesh, model, bounds, 1, mirrored, false, alone});
     for (const auto& m : r->materials)
-      items_.push_back({m ? m.get() : &default_material(), &r->mesh, model, bounds, 1, mirrored});
+      items_.push_back(
+          {m ? m.get() : &default_material(), &r->mesh, model, bounds, 1, mirrored, false, alone});
   }
   if (!static_batching) return;
   for (const gl::StaticBatches::Chunk& chunk : batches_.chunks()) {
     keep_on_gpu_only(chunk.mesh);
     items_.push_back({chunk.material.get(), &chunk.mesh, glm::mat4(1.0f), chunk.bounds,
-                      chunk.objects, false, true});
+                      chunk.objects, false, true, true, chunk.first_index, chunk.index_count});
   }
 }
 
@@ -393,8 +395,25 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
       if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
+    gather_alike(items);
   }
   draw_instanced(items, true);
+}
+
+void GlRenderer::gather_alike(std::vector<const Item*>& items) {
+  ranked_.clear();
+  first_alike_.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item* item = items[i];
+    size_t rank = i;
+    if (item->alone)
+      rank = first_alike_.try_emplace({item->mesh->get(), item->material, item->mirrored}, i)
+                 .first->second;
+    ranked_.emplace_back(rank, item);
+  }
+  std::stable_sort(ranked_.begin(), ranked_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < items.size(); ++i) items[i] = ranked_[i].second;
 }
 
 void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
@@ -412,7 +431,7 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
   for (size_t start = 0; start < items.size();) {
     size_t end = start + 1;
     while (end < items.size() && same_run(items[end], items[start])) ++end;
-    draw_run(*items[start], end - start, start, with_materials);
+    draw_run(&items[start], end - start, start, with_materials);
     for (size_t i = start; i < end; ++i) stats_.objects += items[i]->objects;
     start = end;
   }
@@ -435,8 +454,9 @@ void GlRenderer::bind_material(const Material& material, bool colored_vertices) 
               glm::vec4(material.texture_scale(kMainTex), material.texture_offset(kMainTex)));
 }
 
-void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance,
+void GlRenderer::draw_run(const Item* const* run, size_t count, size_t first_instance,
                           bool with_material) {
+  const Item& first = *run[0];
   const gl::GpuMesh& mesh = cache_.mesh(*first.mesh);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -451,8 +471,22 @@ void GlRenderer::draw_run(const Item& first, size_t count, size_t first_instance
   if (with_material) bind_material(*first.material, first.still);
   const GLenum turned = front_face_ == GL_CW ? GL_CCW : GL_CW;
   glFrontFace(first.mirrored ? turned : front_face_);
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
+  if (first.still) {
+    // Cells of one look: each a range of the look's mesh, all placed as they are (the first
+    // item's instance, the identity).
+    part_counts_.clear();
+    part_offsets_.clear();
+    for (size_t i = 0; i < count; ++i) {
+      part_counts_.push_back(static_cast<GLsizei>(run[i]->index_count));
+      part_offsets_.push_back(
+          reinterpret_cast<const void*>(run[i]->first_index * sizeof(std::uint32_t)));
+    }
+    glMultiDrawElements(GL_TRIANGLES, part_counts_.data(), GL_UNSIGNED_INT, part_offsets_.data(),
+                        static_cast<GLsizei>(count));
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+  }
   ++stats_.draw_calls;
 }
 

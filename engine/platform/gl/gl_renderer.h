@@ -3,8 +3,9 @@
 // every enabled camera in order of depth (those drawing into render targets
 // first, so the screen sees this frame's minimap), each drawing the active
 // MeshRenderers it can see with the scene's light, ambient and fog, opaque
-// objects batched by mesh and material into instanced draws, then transparent
-// ones back to front, line renderers and particles; the UI pass comes last.
+// objects batched by mesh and material into instanced draws (merged scenery's
+// cells of one look in one call), then transparent ones back to front, line
+// renderers and particles; the UI pass comes last.
 // The main light's shadow map is drawn first, for the cameras that draw to the screen.
 // Needs a current GL context (a Window) when it is made.
 #include <functional>
@@ -71,6 +72,11 @@ class GlRenderer : public System {
     int objects = 1;        // renderers merged into it
     bool mirrored = false;  // a negative scale turns its triangles' winding round
     bool still = false;     // merged scenery, which never moves, coloured per vertex
+    // Its renderer's only material: it may be drawn out of distance order, with others like it.
+    // A mesh drawn with several materials keeps their order, since the last one drawn shows.
+    bool alone = true;
+    std::uint32_t first_index = 0;  // merged scenery: its cell's part of the look's mesh
+    std::uint32_t index_count = 0;
   };
   struct SpriteVertex {
     glm::vec3 position;
@@ -96,9 +102,12 @@ class GlRenderer : public System {
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
   void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
+  // Moves each opaque item that shares mesh and material with a nearer one up behind it, so
+  // they draw as one instanced call; the nearest of each kind keeps its place.
+  void gather_alike(std::vector<const Item*>& items);
   // Instanced draws of neighbours sharing a mesh (and, with materials, a material).
   void draw_instanced(const std::vector<const Item*>& items, bool with_materials);
-  void draw_run(const Item& first, size_t count, size_t first_instance, bool with_material);
+  void draw_run(const Item* const* run, size_t count, size_t first_instance, bool with_material);
   // With colored_vertices the mesh carries the colour (merged scenery).
   void bind_material(const Material& material, bool colored_vertices);
   void draw_lines(const Camera& camera);
@@ -129,6 +138,22 @@ class GlRenderer : public System {
   std::vector<MeshRenderer*> renderers_;  // this frame's
   std::vector<Item> items_;
   std::vector<gl::Instance> instances_;
+  std::vector<GLsizei> part_counts_;  // a run of merged scenery's cells, drawn in one call
+  std::vector<const void*> part_offsets_;
+  std::vector<std::pair<size_t, const Item*>> ranked_;  // gather_alike's, kept between frames
+  struct Alike {
+    const Mesh* mesh;
+    const Material* material;
+    bool mirrored;
+    bool operator==(const Alike&) const = default;
+  };
+  struct AlikeHash {
+    size_t operator()(const Alike& k) const {
+      return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 2 +
+             k.mirrored;
+    }
+  };
+  std::unordered_map<Alike, size_t, AlikeHash> first_alike_;  // gather_alike's
   Stats stats_;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> target_drawn_at_;  // texture id to frame

@@ -20,18 +20,6 @@ bool keeps_still(const Component& c) {
   return std::find(kStill.begin(), kStill.end(), c.type_name()) != kStill.end();
 }
 
-std::vector<const Material*> materials_of(const MeshRenderer& r) {
-  std::vector<const Material*> out;
-  for (const auto& m : r.materials) out.push_back(m.get());
-  return out;
-}
-
-std::vector<StaticBatches::Look> looks_of(const MeshRenderer& r) {
-  std::vector<StaticBatches::Look> out;
-  for (const auto& m : r.materials) out.push_back(StaticBatches::look_of(*m));
-  return out;
-}
-
 std::pair<int, int> cell_of(const Bounds& b) {
   const glm::vec3 c = b.center();
   return {static_cast<int>(std::floor(c.x / StaticBatches::kCellSize)),
@@ -48,15 +36,22 @@ StaticBatches::Look StaticBatches::look_of(const Material& m) {
   const ShaderKind kind = m.shader_kind();
   const Texture* texture = kind == ShaderKind::unlit_color ? nullptr : m.main_texture().get();
   return {kind, texture, glm::vec4(m.texture_scale(kMainTex), m.texture_offset(kMainTex)),
-          kind == ShaderKind::unlit_texture ? glm::vec4(1.0f) : m.color};
+          drawn_color(m)};
 }
 
-// Checked every frame for every member, so without making lists.
+glm::vec4 StaticBatches::drawn_color(const Material& m) {
+  return m.shader_kind() == ShaderKind::unlit_texture ? glm::vec4(1.0f) : m.color;
+}
+
+StaticBatches::MaterialSeen StaticBatches::seen(const Material& m) {
+  return {m.id(), m.version(), drawn_color(m)};
+}
+
+// Checked every frame for every member, so without making lists or looking textures up.
 bool StaticBatches::same_materials(const Member& m, const MeshRenderer& r) {
   if (m.materials.size() != r.materials.size()) return false;
   for (size_t i = 0; i < m.materials.size(); ++i)
-    if (m.materials[i] != r.materials[i].get() || !(m.looks[i] == look_of(*r.materials[i])))
-      return false;
+    if (!(m.materials[i] == seen(*r.materials[i]))) return false;
   return true;
 }
 
@@ -116,34 +111,59 @@ void StaticBatches::rebuild(const std::vector<MeshRenderer*>& renderers) {
   members_.reserve(renderers.size());
   chunks_.clear();
   std::erase_if(unsteady_, [](const auto& w) { return w.expired(); });
-  // By cell, shader, texture and texture placement.
-  using Key = std::tuple<int, int, ShaderKind, const Texture*, float, float, float, float>;
-  std::map<Key, size_t> chunk_at;
+  // Each object's part for each of its materials, by look (shader, texture and texture
+  // placement) and cell.
+  struct Piece {
+    size_t look;
+    std::pair<int, int> cell;
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+    Bounds bounds;
+    glm::vec4 color;
+  };
+  std::vector<Piece> pieces;
+  std::vector<std::shared_ptr<Material>> look_materials;  // the first of each look
+  using LookKey = std::tuple<ShaderKind, const Texture*, float, float, float, float>;
+  std::map<LookKey, size_t> look_at;
   for (MeshRenderer* r : renderers) {
     if (!candidate(*r)) continue;
     const Bounds bounds = r->world_bounds();
     const glm::mat4 model = r->transform().local_to_world();
-    const auto [x, z] = cell_of(bounds);
     for (const auto& material : r->materials) {
       const Look look = look_of(*material);
       const glm::vec4& uv = look.uv_transform;
-      auto [it, made] = chunk_at.try_emplace(
-          {x, z, look.kind, look.texture, uv.x, uv.y, uv.z, uv.w}, chunks_.size());
-      if (made) chunks_.push_back({std::make_shared<Mesh>(), material, bounds, 0});
-      Chunk& chunk = chunks_[it->second];
-      Mesh& merged_mesh = *chunk.mesh;
-      const size_t first = merged_mesh.vertices.size();
-      merged_mesh.append(*r->mesh, model);
-      merged_mesh.colors.resize(merged_mesh.vertices.size());
-      std::fill(merged_mesh.colors.begin() + static_cast<std::ptrdiff_t>(first),
-                merged_mesh.colors.end(), look.color);
-      chunk.bounds = merged(chunk.bounds, bounds);
-      ++chunk.objects;
+      auto [it, made] =
+          look_at.try_emplace({look.kind, look.texture, uv.x, uv.y, uv.z, uv.w}, look_at.size());
+      if (made) look_materials.push_back(material);
+      pieces.push_back({it->second, cell_of(bounds), r, model, bounds, look.color});
     }
-    members_[r] = {r->weak_from_this(), r->transform().pose_version(),
-                   r->mesh.get(),       r->mesh->version(),
-                   materials_of(*r),    looks_of(*r),
-                   refreshes_};
+    Member& member = members_[r];
+    member = {
+        r->weak_from_this(), r->transform().pose_version(), r->mesh.get(), r->mesh->version(), {},
+        refreshes_};
+    for (const auto& material : r->materials) member.materials.push_back(seen(*material));
+  }
+  // One mesh per look, its cells one after another, each in the order the objects came.
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    return std::tie(a.look, a.cell) < std::tie(b.look, b.cell);
+  });
+  std::vector<std::shared_ptr<Mesh>> look_meshes(look_materials.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    std::shared_ptr<Mesh>& mesh = look_meshes[piece.look];
+    if (!mesh) mesh = std::make_shared<Mesh>();
+    if (i == 0 || piece.look != pieces[i - 1].look || piece.cell != pieces[i - 1].cell)
+      chunks_.push_back({mesh, look_materials[piece.look], piece.bounds, 0,
+                         static_cast<std::uint32_t>(mesh->indices.size()), 0});
+    Chunk& chunk = chunks_.back();
+    const size_t first = mesh->vertices.size();
+    mesh->append(*piece.renderer->mesh, piece.model);
+    mesh->colors.resize(mesh->vertices.size());
+    std::fill(mesh->colors.begin() + static_cast<std::ptrdiff_t>(first), mesh->colors.end(),
+              piece.color);
+    chunk.index_count = static_cast<std::uint32_t>(mesh->indices.size()) - chunk.first_index;
+    chunk.bounds = merged(chunk.bounds, piece.bounds);
+    ++chunk.objects;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Scenery that never moves, merged into one mesh per look and ground cell,
-// so a city of hundreds of objects draws in a few dozen calls and whole cells
-// outside a view are skipped at once.
+// Scenery that never moves, merged into one mesh per look with its ground
+// cells one after another, so a city of hundreds of objects draws in a few
+// dozen calls (the cells in sight of a look in one) and whole cells outside a
+// view are skipped at once.
 //
 // An object counts as scenery while it and its parents carry nothing that
 // could move, hide or recolour it (no body, animation or game script: only
@@ -41,12 +42,17 @@ class StaticBatches {
     bool operator==(const Look&) const = default;
   };
   static Look look_of(const Material& material);
+  // The colour an object with the material is drawn in (white for "Unlit/Texture").
+  static glm::vec4 drawn_color(const Material& material);
 
+  // A look's scenery in one cell: its part of the look's merged mesh.
   struct Chunk {
-    std::shared_ptr<Mesh> mesh;          // in world space, with each object's colour
-    std::shared_ptr<Material> material;  // one of those merged, for the shared part
+    std::shared_ptr<Mesh> mesh;          // the look's, in world space, with each object's colour
+    std::shared_ptr<Material> material;  // the look's first, for the shared part
     Bounds bounds;                       // world, of every object merged in
     int objects = 0;
+    std::uint32_t first_index = 0;  // the cell's triangles in the mesh's indices
+    std::uint32_t index_count = 0;
   };
 
   // Brings the merged meshes up to date with this frame's active renderers.
@@ -58,13 +64,21 @@ class StaticBatches {
   int builds() const { return builds_; }
 
  private:
+  // What of a material a member was merged with: enough to tell it changed, without looking
+  // its texture up. Ids are never reused, unlike addresses.
+  struct MaterialSeen {
+    std::uint64_t id;
+    std::uint64_t version;  // of its shader, textures and their placement
+    glm::vec4 color;
+    bool operator==(const MaterialSeen&) const = default;
+  };
+  static MaterialSeen seen(const Material& material);
   struct Member {
     std::weak_ptr<const Component> self;
     unsigned long long pose_version = 0;
     const Mesh* mesh = nullptr;
     std::uint64_t mesh_version = 0;
-    std::vector<const Material*> materials;
-    std::vector<Look> looks;
+    std::vector<MaterialSeen> materials;
     std::uint64_t seen_at = 0;
   };
 

@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -348,6 +350,25 @@ TEST_F(GlRendererTest, BatchesObjectsSharingMeshAndMaterial) {
   EXPECT_EQ(renderer_->last_frame().draw_calls, 2);
 }
 
+// Opaque objects sharing mesh and material draw in one call even with others between them by
+// distance, while a mesh drawn with two materials keeps their order: the last one shows.
+TEST_F(GlRendererTest, AlikeObjectsDrawTogetherWhatLiesBetweenThem) {
+  renderer_->static_batching = false;  // the objects on their own, as moving ones are
+  camera({0, 0, -30});
+  auto red = colored({1, 0, 0, 1}, kShaderUnlitColor),
+       green = colored({0, 1, 0, 1}, kShaderUnlitColor);
+  for (int i = 0; i < 6; ++i)  // red and green by turns, farther and farther
+    object("box", i % 2 ? green : red,
+           {static_cast<float>(i) * 1.5f - 4, 3, static_cast<float>(i)});
+  MeshRenderer& both = object("box", red, {0, 0, 8});
+  both.materials = {red, green};
+  both.transform().set_local_scale({4, 4, 1});
+  const ScreenImage image = draw();
+  EXPECT_EQ(renderer_->last_frame().objects, 8);
+  EXPECT_EQ(renderer_->last_frame().draw_calls, 4);  // the reds, the greens, and the two-coloured
+  expect_near(centre(image), {0, 1, 0}, "the box drawn red, then green", 2);
+}
+
 // Scenery merged into one mesh per look and cell must look exactly as drawn object by object:
 // turned, stretched and mirrored boxes in three colours, under a low sun with shadows.
 TEST_F(GlRendererTest, MergedSceneryDrawsTheSamePictureAsObjectByObject) {
@@ -396,6 +417,80 @@ TEST_F(GlRendererTest, MergedCellsOutsideTheViewAreSkippedOnesReachingIntoItAreD
   expect_near(image.pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)), {0, 1, 0},
               "the wall's end", 2);
   expect_near(centre(image), {1, 0, 0}, "the box ahead", 2);
+}
+
+// A look's cells in sight draw in one call, each its own range of the look's merged mesh: the
+// picture must be the one drawn object by object, and a cell out of sight is left out.
+TEST_F(GlRendererTest, CellsOfOneLookInSightDrawInOneCallEachInItsPlace) {
+  auto scene = [&](bool merged) {
+    Engine::reset();
+    renderer_ = &Engine::get().system<GlRenderer>();
+    renderer_->static_batching = merged;
+    camera({0, 0, 0}, {0, 0, 0, 1});
+    const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 4; ++i)  // four cells across the view, from left to right
+      object("box", colored(colours[i], kShaderUnlitColor), {-75.0f + 50.0f * i, 0, 100})
+          .transform()
+          .set_local_scale({20, 20, 20});
+    object("box", colored({1, 1, 1, 1}, kShaderUnlitColor), {0, 0, -100});  // behind
+    return draw();
+  };
+  const ScreenImage apart = scene(false);
+  const ScreenImage merged = scene(true);
+  ASSERT_EQ(renderer_->static_batches().chunks().size(), 5u);
+  EXPECT_EQ(renderer_->last_frame().draw_calls, 1);
+  EXPECT_EQ(renderer_->last_frame().objects, 4);
+  EXPECT_EQ(renderer_->last_frame().culled, 1);
+  EXPECT_EQ(differing_values(apart, merged), 0);
+  const glm::vec3 p = Camera::all_in_draw_order().front()->world_to_screen_point({25, 0, 90});
+  expect_near(merged.pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)), {1, 1, 0},
+              "the third box", 2);
+}
+
+// A merged object whose material changes how it draws leaves the merged mesh at once, whether
+// its colour, its texture or the texture's placement changed: the next frame shows what drawing
+// the changed object on its own shows.
+TEST_F(GlRendererTest, MergedObjectsWhoseMaterialChangesAreDrawnAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(Material&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"colour",
+       [](Material& m) {
+         m.color = {0.2f, 1, 0.3f, 1};
+       }},
+      {"texture", [](Material& m) { m.set_main_texture(generate_texture("brick")); }},
+      {"tiling",
+       [](Material& m) {
+         m.set_texture_scale(kMainTex, {3, 3});
+       }},
+  };
+  for (const Case& c : cases) {
+    auto scene = [&](bool merged_first) {
+      Engine::reset();
+      renderer_ = &Engine::get().system<GlRenderer>();
+      renderer_->static_batching = merged_first;
+      camera({1, 1.5f, -3}).transform().look_at({0, 0, 0});
+      GameObject& sun = Engine::get().scene().create_object("sun");
+      sun.transform().look_at({0.3f, -1, 0.6f});
+      sun.add_component<Light>();
+      auto material = colored({1, 1, 1, 1});
+      material->set_main_texture(generate_texture("checker"));
+      MeshRenderer& box = object("box", material);
+      if (merged_first) {
+        draw();
+        EXPECT_TRUE(renderer_->static_batches().holds(box)) << c.what;
+      }
+      c.change(*material);
+      const ScreenImage image = draw();
+      EXPECT_FALSE(renderer_->static_batches().holds(box)) << c.what;
+      return image;
+    };
+    const ScreenImage changed = scene(true);
+    const ScreenImage alone = scene(false);
+    EXPECT_EQ(differing_values(changed, alone), 0) << c.what;
+  }
 }
 
 // Turns its object a little every frame.

@@ -64,6 +64,58 @@ TEST(Material, CopyHasItsOwnIdentityAndSettings) {
   EXPECT_EQ(a.texture_offset(kMainTex), glm::vec2(0.5f, 0.0f));
 }
 
+// The renderer trusts the version to tell it a material's shader or textures changed, so any
+// change must raise it; setting what it already has (as a script may each frame) must not.
+TEST(Material, VersionRisesWhenTheShaderOrATextureChangesOnly) {
+  auto paint = TextureLibrary::get().require("paint_stripe");
+  auto brick = TextureLibrary::get().require("brick");
+  struct Case {
+    const char* what;
+    std::function<void(Material&)> change;
+    bool rises;
+  };
+  const std::vector<Case> cases = {
+      {"another texture", [&](Material& m) { m.set_main_texture(brick); }, true},
+      {"the same texture", [&](Material& m) { m.set_main_texture(paint); }, false},
+      {"another offset",
+       [](Material& m) {
+         m.set_texture_offset(kMainTex, {0, 0.5f});
+       },
+       true},
+      {"the same offset",
+       [](Material& m) {
+         m.set_texture_offset(kMainTex, {0.25f, 0});
+       },
+       false},
+      {"another scale",
+       [](Material& m) {
+         m.set_texture_scale(kMainTex, {2, 1});
+       },
+       true},
+      {"the same scale",
+       [](Material& m) {
+         m.set_texture_scale(kMainTex, {4, 4});
+       },
+       false},
+      {"another property", [&](Material& m) { m.set_texture("_DetailTex", brick); }, true},
+      {"a shader", [](Material& m) { m.set_shader(kShaderUnlitTexture); }, true},
+      {"the colour",
+       [](Material& m) {
+         m.color = {1, 0, 0, 1};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Material m("sign");
+    m.set_main_texture(paint);
+    m.set_texture_offset(kMainTex, {0.25f, 0});
+    m.set_texture_scale(kMainTex, {4, 4});
+    const std::uint64_t before = m.version();
+    c.change(m);
+    EXPECT_EQ(m.version() != before, c.rises) << c.what;
+  }
+}
+
 TEST(MaterialCodec, NameGivesTheSharedLibraryMaterial) {
   auto m = load_material("asphalt");
   EXPECT_EQ(m, MaterialLibrary::get().require("asphalt"));
