@@ -147,11 +147,22 @@ void StaticBatches::rebuild(const std::vector<MeshRenderer*>& renderers) {
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
     return std::tie(a.look, a.cell) < std::tie(b.look, b.cell);
   });
+  // Made at their full size at once, rather than grown by doubling with two copies alive.
   std::vector<std::shared_ptr<Mesh>> look_meshes(look_materials.size());
+  std::vector<size_t> vertex_counts(look_meshes.size()), index_counts(look_meshes.size());
+  for (const Piece& piece : pieces) {
+    vertex_counts[piece.look] += piece.renderer->mesh->vertices.size();
+    index_counts[piece.look] += piece.renderer->mesh->indices.size();
+  }
+  for (size_t look = 0; look < look_meshes.size(); ++look) {
+    look_meshes[look] = std::make_shared<Mesh>();
+    look_meshes[look]->vertices.reserve(vertex_counts[look]);
+    look_meshes[look]->colors.reserve(vertex_counts[look]);
+    look_meshes[look]->indices.reserve(index_counts[look]);
+  }
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    std::shared_ptr<Mesh>& mesh = look_meshes[piece.look];
-    if (!mesh) mesh = std::make_shared<Mesh>();
+    const std::shared_ptr<Mesh>& mesh = look_meshes[piece.look];
     if (i == 0 || piece.look != pieces[i - 1].look || piece.cell != pieces[i - 1].cell)
       chunks_.push_back({mesh, look_materials[piece.look], piece.bounds, 0,
                          static_cast<std::uint32_t>(mesh->indices.size()), 0});
