@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -395,19 +396,27 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
       if (a->material->id() != b->material->id()) return a->material->id() < b->material->id();
       return (*a->mesh)->id() < (*b->mesh)->id();
     });
-    gather_alike(items);
+    gather_alike(items, eye);
   }
   draw_instanced(items, true);
 }
 
-void GlRenderer::gather_alike(std::vector<const Item*>& items) {
+void GlRenderer::gather_alike(std::vector<const Item*>& items, glm::vec3 eye) {
+  // Only within bands of distance, each twice as deep as the one before it: drawing far cells
+  // with near ones would shade much that nearer scenery then covers.
+  constexpr float kFirstBand = 25.0f;  // metres
+  auto band = [eye](const Item& item) {
+    return static_cast<int>(
+        std::log2(1.0f + glm::distance(item.bounds.center(), eye) / kFirstBand));
+  };
   ranked_.clear();
   first_alike_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     const Item* item = items[i];
     size_t rank = i;
     if (item->alone)
-      rank = first_alike_.try_emplace({item->mesh->get(), item->material, item->mirrored}, i)
+      rank = first_alike_
+                 .try_emplace({item->mesh->get(), item->material, item->mirrored, band(*item)}, i)
                  .first->second;
     ranked_.emplace_back(rank, item);
   }

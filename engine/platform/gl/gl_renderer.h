@@ -102,9 +102,9 @@ class GlRenderer : public System {
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
   void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
-  // Moves each opaque item that shares mesh and material with a nearer one up behind it, so
-  // they draw as one instanced call; the nearest of each kind keeps its place.
-  void gather_alike(std::vector<const Item*>& items);
+  // Moves each opaque item that shares mesh and material with a nearer one at about the same
+  // distance up behind it, so they draw as one call; the nearest of each kind keeps its place.
+  void gather_alike(std::vector<const Item*>& items, glm::vec3 eye);
   // Instanced draws of neighbours sharing a mesh (and, with materials, a material).
   void draw_instanced(const std::vector<const Item*>& items, bool with_materials);
   void draw_run(const Item* const* run, size_t count, size_t first_instance, bool with_material);
@@ -145,12 +145,13 @@ class GlRenderer : public System {
     const Mesh* mesh;
     const Material* material;
     bool mirrored;
+    int band;  // of distance from the eye (see gather_alike)
     bool operator==(const Alike&) const = default;
   };
   struct AlikeHash {
     size_t operator()(const Alike& k) const {
-      return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 2 +
-             k.mirrored;
+      return std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material) * 7 +
+             static_cast<size_t>(k.band) * 2 + k.mirrored;
     }
   };
   std::unordered_map<Alike, size_t, AlikeHash> first_alike_;  // gather_alike's
