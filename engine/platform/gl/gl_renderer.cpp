@@ -404,10 +404,11 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
 void GlRenderer::gather_alike(std::vector<const Item*>& items, glm::vec3 eye) {
   // Only within bands of distance, each twice as deep as the one before it: drawing far cells
   // with near ones would shade much that nearer scenery then covers.
-  constexpr float kFirstBand = 25.0f;  // metres
+  static constexpr float kFirstBand = 25.0f;  // metres
+  static constexpr float kLastBand = 30.0f;   // past any scenery; any distance casts safely
   auto band = [eye](const Item& item) {
-    return static_cast<int>(
-        std::log2(1.0f + glm::distance(item.bounds.center(), eye) / kFirstBand));
+    const float d = glm::distance(item.bounds.center(), eye);
+    return static_cast<int>(std::min(std::log2(1.0f + d / kFirstBand), kLastBand));
   };
   ranked_.clear();
   first_alike_.clear();
