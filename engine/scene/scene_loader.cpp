@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/reflect/registry.h"
 #include "engine/scene/content.h"
@@ -130,24 +131,28 @@ struct PlannedObject {
   size_t component_count = 0;
 };
 
+// Where a pending piece came from, for its errors, and the scope its references resolve in.
+// A city has tens of thousands of pieces from a few files and prefabs: each text is kept once
+// by the planner and pointed at.
+struct Origin {
+  const std::string* file;
+  const std::string* object_id;
+  const std::string* scope;
+  const std::string* context;
+};
+
 struct PendingComponent {
   int object;
   const TypeInfo* type;
   std::optional<bool> enabled;
   const json* entry;  // in the scene, a cached prefab or an overridden copy, all kept to the end
-  std::string file;
-  std::string object_id;
-  std::string scope;
-  std::string context;
+  Origin origin;
 };
 
 struct PendingParent {
   int object;
   std::string parent_id;
-  std::string file;
-  std::string object_id;
-  std::string scope;
-  std::string context;
+  Origin origin;
 };
 
 // Works out everything the files say, in the order the objects are to be made,
@@ -193,7 +198,7 @@ class Planner {
     if (place != Place::instance_root && entry.contains("parent")) {
       if (!entry["parent"].is_string())
         error(file, id, "parent", "expected an object id, found " + json_kind(entry["parent"]));
-      parents_.push_back({object, entry["parent"].get<std::string>(), file, id, scope, context_});
+      parents_.push_back({object, entry["parent"].get<std::string>(), origin(file, id, scope)});
     }
     objects_[object].first_component = components_.size();
     if (entry.contains("components")) add_components(object, entry["components"], file, id, scope);
@@ -319,7 +324,7 @@ class Planner {
                 "expected true or false, found " + json_kind(c["enabled"]));
         enabled = c["enabled"].get<bool>();
       }
-      components_.push_back({object, type, enabled, &c, file, id, scope, context_});
+      components_.push_back({object, type, enabled, &c, origin(file, id, scope)});
     }
   }
 
@@ -409,12 +414,19 @@ class Planner {
     if (entry.contains("parent")) {
       if (!entry["parent"].is_string()) error(file, id, "parent", "expected an object id");
       parents_.push_back(
-          {root, entry["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
+          {root, entry["parent"].get<std::string>(), origin(file, id, scopes.back().prefix)});
     }
     return root;
   }
 
+  // The place in the files being planned now, its texts kept once.
+  Origin origin(const std::string& file, const std::string& id, const std::string& scope) {
+    return {&kept(file), &kept(id), &kept(scope), &kept(context_)};
+  }
+  const std::string& kept(const std::string& text) { return *texts_.insert(text).first; }
+
   const std::map<std::string, json>& prefabs_;
+  std::unordered_set<std::string> texts_;  // what origins point at; elements never move
   std::vector<PlannedObject> objects_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
@@ -458,12 +470,12 @@ class Build : public LoadContext {
 
   void resolve() {
     for (const PendingParent& p : plan_.parents()) {
-      resolving_scope_ = p.scope;
+      resolving_scope_ = *p.origin.scope;
       try {
         made_[static_cast<size_t>(p.object)]->transform().set_parent(
             &object(p.parent_id).transform(), false);
       } catch (const DataError& e) {
-        Planner::error(p.context, p.file, p.object_id, "parent", e.what());
+        fail_at(p.origin, "parent", e.what());
       }
     }
     for (size_t i = 0; i < components_.size(); ++i)
@@ -491,19 +503,22 @@ class Build : public LoadContext {
   }
 
   void fill_fields(Component& component, const PendingComponent& pc) {
-    resolving_scope_ = pc.scope;
+    resolving_scope_ = *pc.origin.scope;
     for (const auto& [key, value] : pc.entry->items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* field = pc.type->field(key);
-      if (!field)
-        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key,
-                       "unknown field");
+      if (!field) fail_at(pc.origin, pc.type->name + "." + key, "unknown field");
       try {
         field->load(component, value, *this);
       } catch (const DataError& e) {
-        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key, e.what());
+        fail_at(pc.origin, pc.type->name + "." + key, e.what());
       }
     }
+  }
+
+  [[noreturn]] static void fail_at(const Origin& origin, const std::string& field,
+                                   const std::string& message) {
+    Planner::error(*origin.context, *origin.file, *origin.object_id, field, message);
   }
 
   Scene& scene_;
