@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/reflect/registry.h"
@@ -369,6 +370,20 @@ class Planner {
     }
   }
 
+  // Most instances change nothing inside; those that do build from a changed copy, and those
+  // that change the same prefab alike share one: a city has over a thousand such instances and
+  // about a hundred different changes. A copy is only read once it is made.
+  const json& overridden(const json& prefab, const std::string& prefab_path, const json& overrides,
+                         const std::string& file, const std::string& id) {
+    std::string change = prefab_path + '\n' + overrides.dump();
+    if (auto made = overridden_alike_.find(change); made != overridden_alike_.end())
+      return *made->second;
+    json& own = overridden_.emplace_back(prefab);
+    apply_overrides(own, overrides, file, id);
+    overridden_alike_.emplace(std::move(change), &own);
+    return own;
+  }
+
   int create_prefab_instance(const json& entry, int parent, const Scopes& scopes,
                              const std::string& file, const std::string& parent_path) {
     if (!entry["prefab"].is_string())
@@ -377,9 +392,7 @@ class Planner {
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
       error(file, text_or(entry, "id", prefab_path), "prefab", "prefab file not read");
-    // Most instances change nothing inside; only those that do build from a copy of their own.
-    json* own = entry.contains("overrides") ? &overridden_.emplace_back(found->second) : nullptr;
-    const json* prefab = own ? own : &found->second;
+    const json* prefab = &found->second;
     std::string name = read_text(entry, "name", text_or(*prefab, "name", "GameObject"), file,
                                  text_or(entry, "id", prefab_path));
     const bool named = entry.contains("id");
@@ -392,7 +405,8 @@ class Planner {
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
-    if (own) apply_overrides(*own, entry["overrides"], file, id);
+    if (entry.contains("overrides"))
+      prefab = &overridden(found->second, prefab_path, entry["overrides"], file, id);
     // An id written twice fails here, before anything inside the prefab is named.
     for (const Scope& s : scopes)
       if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
@@ -430,7 +444,8 @@ class Planner {
   std::vector<PlannedObject> objects_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
-  std::deque<json> overridden_;  // copies of prefabs changed by their instance, kept in place
+  std::deque<json> overridden_;  // copies of prefabs changed by their instances, kept in place
+  std::unordered_map<std::string, const json*> overridden_alike_;  // by prefab and change
   std::vector<PendingParent> parents_;
   std::vector<std::string> building_;  // prefab files being built, outermost first
   std::string context_;
