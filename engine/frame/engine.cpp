@@ -7,15 +7,14 @@
 #endif
 
 namespace engine {
-namespace {
 
-// A scene goes all at once, its memory scattered among the next scene's: without handing the
-// freed pages back, the process keeps the old scene's size on top of the new one for good.
 void return_freed_pages() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
 }
+
+namespace {
 
 std::unique_ptr<Engine>& current() {
   static std::unique_ptr<Engine> engine;
@@ -157,6 +156,8 @@ void Engine::switch_scene_now() {
   scene_->destroy_all();
   each_system([&](System& s) { s.scene_unloaded(); });
   scene_ = std::move(incoming);
+  // The old scene's memory lies scattered among the new one's: without handing the freed pages
+  // back, the process keeps the old scene's size on top of the new one for good.
   return_freed_pages();
   fixed_accumulator_ = 0.0;
   scene_->finish_building();

@@ -44,6 +44,10 @@ bool register_system() {
                          []() -> std::unique_ptr<System> { return std::make_unique<T>(); });
 }
 
+// Hands the pages that freed memory sits on back to the system. Safe from any thread; it takes a
+// few ms on a big heap, so it is worth it after a whole scene, or a scene's plan, has gone.
+void return_freed_pages();
+
 class Engine {
  public:
   static Engine& get();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/reflect/registry.h"
 #include "engine/scene/content.h"
@@ -130,24 +132,28 @@ struct PlannedObject {
   size_t component_count = 0;
 };
 
+// Where a pending piece came from, for its errors, and the scope its references resolve in.
+// A city has tens of thousands of pieces from a few files and prefabs: each text is kept once
+// by the planner and pointed at.
+struct Origin {
+  const std::string* file;
+  const std::string* object_id;
+  const std::string* scope;
+  const std::string* context;
+};
+
 struct PendingComponent {
   int object;
   const TypeInfo* type;
   std::optional<bool> enabled;
   const json* entry;  // in the scene, a cached prefab or an overridden copy, all kept to the end
-  std::string file;
-  std::string object_id;
-  std::string scope;
-  std::string context;
+  Origin origin;
 };
 
 struct PendingParent {
   int object;
   std::string parent_id;
-  std::string file;
-  std::string object_id;
-  std::string scope;
-  std::string context;
+  Origin origin;
 };
 
 // Works out everything the files say, in the order the objects are to be made,
@@ -193,7 +199,7 @@ class Planner {
     if (place != Place::instance_root && entry.contains("parent")) {
       if (!entry["parent"].is_string())
         error(file, id, "parent", "expected an object id, found " + json_kind(entry["parent"]));
-      parents_.push_back({object, entry["parent"].get<std::string>(), file, id, scope, context_});
+      parents_.push_back({object, entry["parent"].get<std::string>(), origin(file, id, scope)});
     }
     objects_[object].first_component = components_.size();
     if (entry.contains("components")) add_components(object, entry["components"], file, id, scope);
@@ -319,7 +325,7 @@ class Planner {
                 "expected true or false, found " + json_kind(c["enabled"]));
         enabled = c["enabled"].get<bool>();
       }
-      components_.push_back({object, type, enabled, &c, file, id, scope, context_});
+      components_.push_back({object, type, enabled, &c, origin(file, id, scope)});
     }
   }
 
@@ -364,6 +370,20 @@ class Planner {
     }
   }
 
+  // Most instances change nothing inside; those that do build from a changed copy, and those
+  // that change the same prefab alike share one: a city has over a thousand such instances and
+  // about a hundred different changes. A copy is only read once it is made.
+  const json& overridden(const json& prefab, const std::string& prefab_path, const json& overrides,
+                         const std::string& file, const std::string& id) {
+    std::string change = prefab_path + '\n' + overrides.dump();
+    if (auto made = overridden_alike_.find(change); made != overridden_alike_.end())
+      return *made->second;
+    json& own = overridden_.emplace_back(prefab);
+    apply_overrides(own, overrides, file, id);
+    overridden_alike_.emplace(std::move(change), &own);
+    return own;
+  }
+
   int create_prefab_instance(const json& entry, int parent, const Scopes& scopes,
                              const std::string& file, const std::string& parent_path) {
     if (!entry["prefab"].is_string())
@@ -372,9 +392,7 @@ class Planner {
     auto found = prefabs_.find(prefab_path);
     if (found == prefabs_.end())
       error(file, text_or(entry, "id", prefab_path), "prefab", "prefab file not read");
-    // Most instances change nothing inside; only those that do build from a copy of their own.
-    json* own = entry.contains("overrides") ? &overridden_.emplace_back(found->second) : nullptr;
-    const json* prefab = own ? own : &found->second;
+    const json* prefab = &found->second;
     std::string name = read_text(entry, "name", text_or(*prefab, "name", "GameObject"), file,
                                  text_or(entry, "id", prefab_path));
     const bool named = entry.contains("id");
@@ -387,7 +405,8 @@ class Planner {
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
-    if (own) apply_overrides(*own, entry["overrides"], file, id);
+    if (entry.contains("overrides"))
+      prefab = &overridden(found->second, prefab_path, entry["overrides"], file, id);
     // An id written twice fails here, before anything inside the prefab is named.
     for (const Scope& s : scopes)
       if (named && s.named && ids_.contains(s.prefix + id) && ids_.at(s.prefix + id).named)
@@ -409,16 +428,24 @@ class Planner {
     if (entry.contains("parent")) {
       if (!entry["parent"].is_string()) error(file, id, "parent", "expected an object id");
       parents_.push_back(
-          {root, entry["parent"].get<std::string>(), file, id, scopes.back().prefix, context_});
+          {root, entry["parent"].get<std::string>(), origin(file, id, scopes.back().prefix)});
     }
     return root;
   }
 
+  // The place in the files being planned now, its texts kept once.
+  Origin origin(const std::string& file, const std::string& id, const std::string& scope) {
+    return {&kept(file), &kept(id), &kept(scope), &kept(context_)};
+  }
+  const std::string& kept(const std::string& text) { return *texts_.insert(text).first; }
+
   const std::map<std::string, json>& prefabs_;
+  std::unordered_set<std::string> texts_;  // what origins point at; elements never move
   std::vector<PlannedObject> objects_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
-  std::deque<json> overridden_;  // copies of prefabs changed by their instance, kept in place
+  std::deque<json> overridden_;  // copies of prefabs changed by their instances, kept in place
+  std::unordered_map<std::string, const json*> overridden_alike_;  // by prefab and change
   std::vector<PendingParent> parents_;
   std::vector<std::string> building_;  // prefab files being built, outermost first
   std::string context_;
@@ -458,12 +485,12 @@ class Build : public LoadContext {
 
   void resolve() {
     for (const PendingParent& p : plan_.parents()) {
-      resolving_scope_ = p.scope;
+      resolving_scope_ = *p.origin.scope;
       try {
         made_[static_cast<size_t>(p.object)]->transform().set_parent(
             &object(p.parent_id).transform(), false);
       } catch (const DataError& e) {
-        Planner::error(p.context, p.file, p.object_id, "parent", e.what());
+        fail_at(p.origin, "parent", e.what());
       }
     }
     for (size_t i = 0; i < components_.size(); ++i)
@@ -491,19 +518,22 @@ class Build : public LoadContext {
   }
 
   void fill_fields(Component& component, const PendingComponent& pc) {
-    resolving_scope_ = pc.scope;
+    resolving_scope_ = *pc.origin.scope;
     for (const auto& [key, value] : pc.entry->items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* field = pc.type->field(key);
-      if (!field)
-        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key,
-                       "unknown field");
+      if (!field) fail_at(pc.origin, pc.type->name + "." + key, "unknown field");
       try {
         field->load(component, value, *this);
       } catch (const DataError& e) {
-        Planner::error(pc.context, pc.file, pc.object_id, pc.type->name + "." + key, e.what());
+        fail_at(pc.origin, pc.type->name + "." + key, e.what());
       }
     }
+  }
+
+  [[noreturn]] static void fail_at(const Origin& origin, const std::string& field,
+                                   const std::string& message) {
+    Planner::error(*origin.context, *origin.file, *origin.object_id, field, message);
   }
 
   Scene& scene_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/frame/engine.h"
 #include "engine/scene/content.h"
 
 namespace engine {
@@ -128,9 +129,11 @@ void SceneManager::begin_frame() {
       PreparedScene prepared = load->reading_.get();
       load->built_ = build_scene(prepared);
       load->read_ = true;
-      // A city's plan is a few hundred thousand small pieces: they are freed on a worker.
+      // A city's plan is a few hundred thousand small pieces: they are freed on a worker, and
+      // their pages handed back, or the level would keep the plan's size on top of its own.
       keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
-        PreparedScene freed = std::move(prepared);
+        { PreparedScene freed = std::move(prepared); }
+        return_freed_pages();
       }));
     } catch (const SceneLoadError& e) {
       last_error_ = e.what();

@@ -309,6 +309,50 @@ TEST_F(SceneLoaderTest, HostileFilesGiveAClearErrorNeverACrash) {
   EXPECT_FLOAT_EQ(r->speed, 3.4e38f);
 }
 
+TEST_F(SceneLoaderTest, InstancesChangedAlikeStayApartFromEachOtherAndFromOtherChanges) {
+  // A second prefab of the same shape, told apart by its sign's count.
+  std::ifstream stop_file(kData / "prefabs/stop.json");
+  std::string stop_text{std::istreambuf_iterator<char>(stop_file), {}};
+  stop_text.replace(stop_text.find("\"count\": 1"), 10, "\"count\": 7");
+  const fs::path other_stop = temp_ / "other_stop.json";
+  std::ofstream(other_stop) << stop_text;
+
+  auto instance = [](const std::string& name, const std::string& prefab, const std::string& label) {
+    return R"({"name": ")" + name + R"(", "prefab": ")" + prefab +
+           R"(", "overrides": {"sign": {"components": {"TestRecorder": {"label": ")" + label +
+           R"("}}}}})";
+  };
+  struct Case {
+    std::string name, prefab, label;  // label empty: the instance changes nothing
+    std::string sign_label;
+    int sign_count;
+  };
+  const std::vector<Case> cases = {
+      {"A", "prefabs/stop.json", "red", "red", 1}, {"B", "prefabs/stop.json", "blue", "blue", 1},
+      {"C", "prefabs/stop.json", "red", "red", 1}, {"D", other_stop.string(), "red", "red", 7},
+      {"E", "prefabs/stop.json", "", "sign", 1},
+  };
+  std::string objects;
+  for (const Case& c : cases)
+    objects += (objects.empty() ? "" : ", ") +
+               (c.label.empty() ? R"({"name": ")" + c.name + R"(", "prefab": ")" + c.prefab + "\"}"
+                                : instance(c.name, c.prefab, c.label));
+  const fs::path file = temp_ / "alike.json";
+  std::ofstream(file) << R"({"objects": [)" + objects + "]}";
+
+  auto scene = engine::load_scene_file(file, 0);
+  for (const Case& c : cases) {
+    GameObject* stop = scene->find_any(c.name);
+    ASSERT_NE(stop, nullptr) << c.name;
+    TestRecorder* sign = stop->get_component<TestRecorder>()->other.get();
+    ASSERT_NE(sign, nullptr) << c.name;
+    EXPECT_EQ(sign->game_object(), child(stop, "Sign")) << c.name << "'s own sign";
+    EXPECT_EQ(sign->label, c.sign_label) << c.name;
+    EXPECT_EQ(sign->count, c.sign_count) << c.name;
+    EXPECT_EQ(sign->target.get(), child(stop, "Sign/Light")) << c.name;
+  }
+}
+
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndKeepTheirIdsApart) {
   auto scene = engine::load_scene_file(kData / "scenes/route.json", 2);
   GameObject* first = scene->find_any("Stops/FirstStop");
