@@ -43,6 +43,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void set_active(bool active);
   bool destroyed() const { return destroyed_; }
   bool destroy_queued() const { return destroy_queued_; }
+  // Changes whenever a component, a child, an active flag or a destruction on this object or
+  // below it does, and never comes back to an earlier value: what is gathered from the subtree
+  // may be kept while it reads the same.
+  unsigned long long subtree_version() const { return subtree_version_; }
 
   // Adds a component; it is created (and activated) at once when the object is active.
   template <class T, class... Args>
@@ -89,6 +93,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Scene;
+  friend class Transform;
+  // This object and every ancestor take a new subtree version.
+  void subtree_changed();
   // Below an object that is shown, a child is shown when it is itself: no walk up per object.
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
@@ -107,6 +114,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Scene& scene_;
   Transform transform_;
   unsigned long long id_;
+  unsigned long long subtree_version_ = 0;
   bool active_self_ = true;
   bool destroyed_ = false;
   bool destroy_queued_ = false;

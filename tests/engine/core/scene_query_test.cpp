@@ -1,8 +1,10 @@
 // Finding objects and components in a scene, and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -104,6 +106,48 @@ TEST_F(SceneQueryTest, ComponentsAreFoundByTheirRegisteredName) {
   EXPECT_EQ(child->get_component("TestRecorder"), child->get_component<TestRecorder>());
   EXPECT_EQ(child->get_component("Nothing"), nullptr);
   EXPECT_EQ(child->get_component<TestMarker>()->type_name(), "TestMarker");
+}
+
+// Whatever a gather below an object could see moves the version of that object and of every
+// object above it, and a version once left never comes back; so a list gathered at a version
+// stays right while the version reads the same.
+TEST_F(SceneQueryTest, SubtreeVersionMovesWithEveryChangeAGatherBelowCouldSee) {
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"component added deep down", [&] { under_hidden->add_component<TestMarker>(); }},
+      {"component removed",
+       [&] {
+         engine::destroy(child->get_component<TestMarker>());
+         game().frame(1.0 / 60.0);
+       }},
+      {"child made", [&] { scene().create_object("New", child); }},
+      {"child moved to another parent",
+       [&] { under_hidden->transform().set_parent(&child->transform()); }},
+      {"child moved off to the root", [&] { under_hidden->transform().set_parent(nullptr); }},
+      {"object shown", [&] { hidden->set_active(true); }},
+      {"object hidden", [&] { hidden->set_active(false); }},
+      {"object destroyed",
+       [&] {
+         engine::destroy(hidden);
+         game().frame(1.0 / 60.0);
+       }},
+  };
+  std::vector<unsigned long long> seen{root->subtree_version()};
+  for (const Change& change : changes) {
+    const unsigned long long before = root->subtree_version();
+    change.make();
+    EXPECT_NE(root->subtree_version(), before) << change.what;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), root->subtree_version()), 0) << change.what;
+    seen.push_back(root->subtree_version());
+  }
+  // A change to one branch leaves what was gathered below another alone.
+  const unsigned long long child_version = child->subtree_version();
+  scene().create_object("Elsewhere", root);
+  EXPECT_EQ(child->subtree_version(), child_version);
+  EXPECT_NE(root->subtree_version(), seen.back());
 }
 
 TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {
