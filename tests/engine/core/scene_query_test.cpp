@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -148,6 +151,30 @@ TEST_F(SceneQueryTest, SubtreeVersionMovesWithEveryChangeAGatherBelowCouldSee) {
   scene().create_object("Elsewhere", root);
   EXPECT_EQ(child->subtree_version(), child_version);
   EXPECT_NE(root->subtree_version(), seen.back());
+}
+
+// Classes enough to push answers out of the kept few, half of them below a common base.
+class Wheeled : public engine::Component {};
+template <int N>
+class Numbered : public std::conditional_t<N % 2 == 0, Wheeled, engine::Component> {};
+
+template <int... N>
+std::vector<std::shared_ptr<engine::Component>> numbered(std::integer_sequence<int, N...>) {
+  return {std::make_shared<Numbered<N>>()...};
+}
+
+TEST(ComponentCast, ABaseClassIsToldAsDynamicCastTellsItOverManyClasses) {
+  std::vector<std::shared_ptr<engine::Component>> all =
+      numbered(std::make_integer_sequence<int, 48>());
+  all.push_back(std::make_shared<Wheeled>());
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : all) {
+      EXPECT_EQ(engine::component_cast<Wheeled>(c.get()), dynamic_cast<Wheeled*>(c.get()));
+      EXPECT_EQ(engine::component_cast<engine::Component>(c.get()), c.get());
+    }
+    std::reverse(all.begin(), all.end());
+  }
+  EXPECT_EQ(engine::component_cast<Wheeled>(nullptr), nullptr);
 }
 
 TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {
