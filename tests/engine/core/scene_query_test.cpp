@@ -174,7 +174,7 @@ TEST(ComponentCast, ABaseClassIsToldAsDynamicCastTellsItOverManyClasses) {
     }
     std::reverse(all.begin(), all.end());
   }
-  EXPECT_EQ(engine::component_cast<Wheeled>(nullptr), nullptr);
+  EXPECT_EQ(engine::component_cast<Wheeled>(static_cast<engine::Component*>(nullptr)), nullptr);
 }
 
 TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {
