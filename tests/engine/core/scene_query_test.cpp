@@ -153,10 +153,16 @@ TEST_F(SceneQueryTest, SubtreeVersionMovesWithEveryChangeAGatherBelowCouldSee) {
   EXPECT_NE(root->subtree_version(), seen.back());
 }
 
-// Classes enough to push answers out of the kept few, half of them below a common base.
+// More classes than answers are kept, about half of them below a common base: answers are
+// pushed out.
 class Wheeled : public engine::Component {};
+// Which of them are below the base is mixed up, so that classes sharing a place among the kept
+// answers mostly differ.
+constexpr bool wheeled(unsigned n) {
+  return ((n * 0x9E3779B9u) >> 13) & 1u;
+}
 template <int N>
-class Numbered : public std::conditional_t<N % 2 == 0, Wheeled, engine::Component> {};
+class Numbered : public std::conditional_t<wheeled(N), Wheeled, engine::Component> {};
 
 template <int... N>
 std::vector<std::shared_ptr<engine::Component>> numbered(std::integer_sequence<int, N...>) {
@@ -165,7 +171,7 @@ std::vector<std::shared_ptr<engine::Component>> numbered(std::integer_sequence<i
 
 TEST(ComponentCast, ABaseClassIsToldAsDynamicCastTellsItOverManyClasses) {
   std::vector<std::shared_ptr<engine::Component>> all =
-      numbered(std::make_integer_sequence<int, 48>());
+      numbered(std::make_integer_sequence<int, 160>());
   all.push_back(std::make_shared<Wheeled>());
   for (int round = 0; round < 3; ++round) {
     for (const auto& c : all) {
