@@ -1,6 +1,5 @@
 #pragma once
 // A scene object: name, tag, own active flag, a transform and components.
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
