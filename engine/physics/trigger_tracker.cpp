@@ -179,9 +179,9 @@ void TriggerTracker::measure_riders() {
 }
 
 // The riders whose bounds meet the box, in the riders' order. A rider that meets it has its
-// low x within the widest rider's extent below the box; the window is taken a metre wider
-// still, so that rounding cannot leave one out, and the full test decides. A NaN bound meets
-// everything in that test, so then every rider is tried.
+// low x within the widest rider's extent below the box; the window is taken a metre (and a
+// little more for large numbers) wider still, so that rounding cannot leave one out, and the
+// full test decides. A NaN bound meets everything in that test, so then every rider is tried.
 void TriggerTracker::riders_meeting(const btVector3& low, const btVector3& high,
                                     RiderBounds& riders, std::vector<btCollisionObject*>& out) {
   if (riders.unbounded || has_nan(low) || has_nan(high)) {
@@ -189,7 +189,9 @@ void TriggerTracker::riders_meeting(const btVector3& low, const btVector3& high,
       if (TestAabbAgainstAabb2(low, high, rider.low, rider.high)) out.push_back(rider.object);
     return;
   }
-  const double from = double(low.x()) - double(riders.widest) - 1.0;
+  const double reach =
+      double(riders.widest) * (1.0 + 1e-5) + 1.0 + 1e-5 * std::abs(double(low.x()));
+  const double from = double(low.x()) - reach;
   auto first =
       std::partition_point(riders.by_low_x.begin(), riders.by_low_x.end(),
                            [&](unsigned i) { return double(riders.boxes[i].low.x()) < from; });
