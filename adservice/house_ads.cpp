@@ -79,7 +79,7 @@ const std::vector<BannerPosition>& fallbacks_of(BannerPosition asked) {
 bool in_the_way(const engine::UiDrawItem& item, glm::vec2 screen) {
   const engine::Graphic& graphic = *item.graphic;
   if (graphic.colour.a <= 0.0f) return false;
-  if (const auto* text = dynamic_cast<const engine::Text*>(&graphic); text && text->text.empty())
+  if (const auto* text = engine::component_cast<engine::Text>(&graphic); text && text->text.empty())
     return false;
   return item.rect.size.x * item.rect.size.y < 0.25f * screen.x * screen.y;
 }

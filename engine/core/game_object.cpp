@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 unsigned long long next_object_id = 1;
 unsigned long long next_component_order = 1;
+unsigned long long next_subtree_version = 1;
 }  // namespace
 
 bool object_alive(const GameObject& object) {
@@ -31,7 +32,13 @@ bool GameObject::active_in_hierarchy() const {
 void GameObject::set_active(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  subtree_changed();
   hierarchy_changed();
+}
+
+void GameObject::subtree_changed() {
+  const unsigned long long version = next_subtree_version++;
+  for (Transform* t = &transform_; t; t = t->parent()) t->game_object().subtree_version_ = version;
 }
 
 void GameObject::hierarchy_changed() {
@@ -89,6 +96,7 @@ Component& GameObject::attach(std::shared_ptr<Component> component) {
   c.owner_ = this;
   c.order_ = next_component_order++;
   components_.push_back(component);
+  subtree_changed();
   scene_.track(component);
   if (!scene_.building() && was_active_) {
     c.awoken_ = true;

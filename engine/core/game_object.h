@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, own active flag, a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,14 +14,40 @@ namespace engine {
 
 class Scene;
 
+// Whether components of one exact class are T, remembered per class as a dynamic_cast first
+// answered it. Each thread keeps its own few answers; one that is pushed out is asked again.
+template <class T>
+bool is_kind_of(const Component& c) {
+  struct Answer {
+    const std::type_info* type = nullptr;
+    bool yes = false;
+  };
+  constexpr int kAnswerBits = 6;
+  thread_local Answer answers[1 << kAnswerBits];
+  const std::type_info& type = typeid(c);
+  const std::uint64_t spread =
+      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) >> 3) *
+      0x9E3779B97F4A7C15u;
+  Answer& a = answers[spread >> (64 - kAnswerBits)];
+  if (a.type != &type) a = {&type, dynamic_cast<const T*>(&c) != nullptr};
+  return a.yes;
+}
+
 // The component as a T, or nullptr. A final type is told by its exact type, which costs far
-// less than a dynamic_cast that fails (most components asked about are not the one wanted).
+// less than a dynamic_cast that fails (most components asked about are not the one wanted);
+// a base class by the answer kept for the component's class.
 template <class T>
 T* component_cast(Component* c) {
   if constexpr (std::is_final_v<T>)
     return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else if constexpr (requires { static_cast<T*>(c); })
+    return c && is_kind_of<T>(*c) ? static_cast<T*>(c) : nullptr;
   else
     return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* component_cast(const Component* c) {
+  return component_cast<T>(const_cast<Component*>(c));
 }
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -43,6 +70,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void set_active(bool active);
   bool destroyed() const { return destroyed_; }
   bool destroy_queued() const { return destroy_queued_; }
+  // Changes whenever a component, a child, an active flag or a destruction on this object or
+  // below it does, and never comes back to an earlier value: what is gathered from the subtree
+  // may be kept while it reads the same.
+  unsigned long long subtree_version() const { return subtree_version_; }
 
   // Adds a component; it is created (and activated) at once when the object is active.
   template <class T, class... Args>
@@ -89,6 +120,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Scene;
+  friend class Transform;
+  // This object and every ancestor take a new subtree version.
+  void subtree_changed();
   // Below an object that is shown, a child is shown when it is itself: no walk up per object.
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
@@ -107,6 +141,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Scene& scene_;
   Transform transform_;
   unsigned long long id_;
+  unsigned long long subtree_version_ = 0;
   bool active_self_ = true;
   bool destroyed_ = false;
   bool destroy_queued_ = false;

@@ -232,6 +232,7 @@ void Scene::remove_component_now(Component& c) {
   c.stop_all_routines();
   c.owner_ = nullptr;
   std::erase_if(owner->components_, [&](const auto& p) { return p.get() == &c; });
+  owner->subtree_changed();
 }
 
 void Scene::destroy_now(GameObject& object) {
@@ -245,6 +246,7 @@ void Scene::destroy_now(GameObject& object) {
   }
   // Marked first, so that leaving its parent cannot activate it again.
   object.destroyed_ = true;
+  object.subtree_changed();
   hierarchy_changed();
   object.transform().set_parent(nullptr, false);
   for (auto& c : object.components_) c->owner_ = nullptr;

@@ -152,6 +152,7 @@ void Transform::tell_watches() {
 
 void Transform::detach() {
   if (!parent_) return;
+  parent_->owner_.subtree_changed();
   if (watches_below_ > 0) parent_->count_watches(-watches_below_);
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -167,6 +168,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
+    owner_.subtree_changed();
     if (watches_below_ > 0) parent_->count_watches(watches_below_);
   }
   if (keep_world) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_glue.h"
@@ -77,10 +78,8 @@ struct NearbyObjects : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*> found;
 };
 
-// Whether the box meets the world bounds of the object.
-bool meets(const btVector3& low, const btVector3& high, const btCollisionObject& object) {
-  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-  return proxy && TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax);
+bool has_nan(const btVector3& v) {
+  return std::isnan(v.x()) || std::isnan(v.y()) || std::isnan(v.z());
 }
 
 void copy_pose(const btTransform& pose, std::uint32_t* out) {
@@ -103,8 +102,7 @@ Collider* TriggerTracker::as_whole(Collider& collider) {
   return &collider;
 }
 
-void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
-                                  const std::vector<btCollisionObject*>& riders,
+void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders,
                                   std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts) {
   btCollisionObject& own = *trigger.object_;
   const OverlapCallback filter(trigger, own);
@@ -115,8 +113,7 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger,
     world.getBroadphase()->aabbTest(low, high, nearby);
   } else {
     // A trigger on no body pairs only with what rides on one: the few riders are all it asks.
-    for (btCollisionObject* rider : riders)
-      if (meets(low, high, *rider)) nearby.found.push_back(rider);
+    riders_meeting(low, high, riders, nearby.found);
     if (nearby.found.empty()) return;
   }
   std::vector<Collider*> hits;
@@ -161,11 +158,57 @@ void TriggerTracker::find_triggers_and_riders(btCollisionWorld& world,
   found_stale_ = false;
 }
 
+// Nothing moves while the triggers are tested, so the riders' bounds are read once a step.
+void TriggerTracker::measure_riders() {
+  RiderBounds& r = rider_bounds_;
+  r.boxes.clear();
+  r.by_low_x.clear();
+  r.widest = 0.0f;
+  r.unbounded = false;
+  for (btCollisionObject* rider : riders_) {
+    const btBroadphaseProxy* proxy = rider->getBroadphaseHandle();
+    if (!proxy) continue;
+    r.by_low_x.push_back(static_cast<unsigned>(r.boxes.size()));
+    r.boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, rider});
+    r.widest = std::max(r.widest, proxy->m_aabbMax.x() - proxy->m_aabbMin.x());
+    r.unbounded = r.unbounded || has_nan(proxy->m_aabbMin) || has_nan(proxy->m_aabbMax);
+  }
+  if (r.unbounded) return;
+  std::sort(r.by_low_x.begin(), r.by_low_x.end(),
+            [&](unsigned a, unsigned b) { return r.boxes[a].low.x() < r.boxes[b].low.x(); });
+}
+
+// The riders whose bounds meet the box, in the riders' order. A rider that meets it has its
+// low x within the widest rider's extent below the box; the window is taken a metre (and a
+// little more for large numbers) wider still, so that rounding cannot leave one out, and the
+// full test decides. A NaN bound meets everything in that test, so then every rider is tried.
+void TriggerTracker::riders_meeting(const btVector3& low, const btVector3& high,
+                                    RiderBounds& riders, std::vector<btCollisionObject*>& out) {
+  if (riders.unbounded || has_nan(low) || has_nan(high)) {
+    for (const RiderBox& rider : riders.boxes)
+      if (TestAabbAgainstAabb2(low, high, rider.low, rider.high)) out.push_back(rider.object);
+    return;
+  }
+  const double reach =
+      double(riders.widest) * (1.0 + 1e-5) + 1.0 + 1e-5 * std::abs(double(low.x()));
+  const double from = double(low.x()) - reach;
+  auto first =
+      std::partition_point(riders.by_low_x.begin(), riders.by_low_x.end(),
+                           [&](unsigned i) { return double(riders.boxes[i].low.x()) < from; });
+  riders.met.clear();
+  for (auto it = first; it != riders.by_low_x.end() && riders.boxes[*it].low.x() <= high.x(); ++it)
+    if (TestAabbAgainstAabb2(low, high, riders.boxes[*it].low, riders.boxes[*it].high))
+      riders.met.push_back(*it);
+  std::sort(riders.met.begin(), riders.met.end());
+  for (unsigned i : riders.met) out.push_back(riders.boxes[i].object);
+}
+
 void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*>& colliders) {
   if (found_stale_) find_triggers_and_riders(world, colliders);
+  measure_riders();
   std::map<Key, Pair> now;
   std::map<Near, Contact> contacts;
-  for (Collider* c : triggers_) add_overlaps(world, *c, riders_, now, contacts);
+  for (Collider* c : triggers_) add_overlaps(world, *c, rider_bounds_, now, contacts);
   contacts_ = std::move(contacts);
   std::vector<Event> events;
   for (auto& [key, pair] : now) {

@@ -3,6 +3,8 @@
 // exit events that follow. Events are collected first and sent afterwards, so
 // handlers may deactivate or destroy anything; an event whose collider left the
 // world in the meantime is dropped.
+#include <LinearMath/btVector3.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -66,10 +68,26 @@ class TriggerTracker {
     std::vector<Collider*> hits;
   };
 
+  // The world bounds of the riders as this step found them, in their order, with the order by
+  // their low x and their widest x extent: a trigger on no body looks only at the riders whose
+  // low x falls near its own.
+  struct RiderBox {
+    btVector3 low, high;
+    btCollisionObject* object;
+  };
+  struct RiderBounds {
+    std::vector<RiderBox> boxes;
+    std::vector<unsigned> by_low_x;  // indices into boxes
+    float widest = 0.0f;
+    bool unbounded = false;     // a NaN bound: only the plain walk over all of them is sure
+    std::vector<unsigned> met;  // storage for the riders one trigger meets
+  };
+  void measure_riders();
   // `riders`: the objects on a body, the only ones a trigger on no body can pair with.
-  void add_overlaps(btCollisionWorld& world, Collider& trigger,
-                    const std::vector<btCollisionObject*>& riders, std::map<Key, Pair>& pairs,
-                    std::map<Near, Contact>& contacts);
+  static void riders_meeting(const btVector3& low, const btVector3& high, RiderBounds& riders,
+                             std::vector<btCollisionObject*>& out);
+  void add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders,
+                    std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);
   static bool still_valid(const Event& event);
@@ -81,6 +99,7 @@ class TriggerTracker {
   void find_triggers_and_riders(btCollisionWorld& world, const std::vector<Collider*>& colliders);
   std::vector<Collider*> triggers_;
   std::vector<btCollisionObject*> riders_;
+  RiderBounds rider_bounds_;  // storage kept between steps
   bool found_stale_ = true;
 
   std::map<Key, Pair> pairs_;

@@ -1,9 +1,14 @@
 // Finding objects and components in a scene, and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -104,6 +109,78 @@ TEST_F(SceneQueryTest, ComponentsAreFoundByTheirRegisteredName) {
   EXPECT_EQ(child->get_component("TestRecorder"), child->get_component<TestRecorder>());
   EXPECT_EQ(child->get_component("Nothing"), nullptr);
   EXPECT_EQ(child->get_component<TestMarker>()->type_name(), "TestMarker");
+}
+
+// Whatever a gather below an object could see moves the version of that object and of every
+// object above it, and a version once left never comes back; so a list gathered at a version
+// stays right while the version reads the same.
+TEST_F(SceneQueryTest, SubtreeVersionMovesWithEveryChangeAGatherBelowCouldSee) {
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"component added deep down", [&] { under_hidden->add_component<TestMarker>(); }},
+      {"component removed",
+       [&] {
+         engine::destroy(child->get_component<TestMarker>());
+         game().frame(1.0 / 60.0);
+       }},
+      {"child made", [&] { scene().create_object("New", child); }},
+      {"child moved to another parent",
+       [&] { under_hidden->transform().set_parent(&child->transform()); }},
+      {"child moved off to the root", [&] { under_hidden->transform().set_parent(nullptr); }},
+      {"object shown", [&] { hidden->set_active(true); }},
+      {"object hidden", [&] { hidden->set_active(false); }},
+      {"object destroyed",
+       [&] {
+         engine::destroy(hidden);
+         game().frame(1.0 / 60.0);
+       }},
+  };
+  std::vector<unsigned long long> seen{root->subtree_version()};
+  for (const Change& change : changes) {
+    const unsigned long long before = root->subtree_version();
+    change.make();
+    EXPECT_NE(root->subtree_version(), before) << change.what;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), root->subtree_version()), 0) << change.what;
+    seen.push_back(root->subtree_version());
+  }
+  // A change to one branch leaves what was gathered below another alone.
+  const unsigned long long child_version = child->subtree_version();
+  scene().create_object("Elsewhere", root);
+  EXPECT_EQ(child->subtree_version(), child_version);
+  EXPECT_NE(root->subtree_version(), seen.back());
+}
+
+// More classes than answers are kept, about half of them below a common base: answers are
+// pushed out.
+class Wheeled : public engine::Component {};
+// Which of them are below the base is mixed up, so that classes sharing a place among the kept
+// answers mostly differ.
+constexpr bool wheeled(unsigned n) {
+  return ((n * 0x9E3779B9u) >> 13) & 1u;
+}
+template <int N>
+class Numbered : public std::conditional_t<wheeled(N), Wheeled, engine::Component> {};
+
+template <int... N>
+std::vector<std::shared_ptr<engine::Component>> numbered(std::integer_sequence<int, N...>) {
+  return {std::make_shared<Numbered<N>>()...};
+}
+
+TEST(ComponentCast, ABaseClassIsToldAsDynamicCastTellsItOverManyClasses) {
+  std::vector<std::shared_ptr<engine::Component>> all =
+      numbered(std::make_integer_sequence<int, 160>());
+  all.push_back(std::make_shared<Wheeled>());
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : all) {
+      EXPECT_EQ(engine::component_cast<Wheeled>(c.get()), dynamic_cast<Wheeled*>(c.get()));
+      EXPECT_EQ(engine::component_cast<engine::Component>(c.get()), c.get());
+    }
+    std::reverse(all.begin(), all.end());
+  }
+  EXPECT_EQ(engine::component_cast<Wheeled>(static_cast<engine::Component*>(nullptr)), nullptr);
 }
 
 TEST(LogTest, GameLinesAreKeptAndBothKindsReachTheLogFile) {

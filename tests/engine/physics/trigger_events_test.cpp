@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -195,6 +196,22 @@ TEST(TriggerEvents, OverlapIsDecidedByTheShapesNotTheirBounds) {
   bus.transform().set_position({0.5f, 0, 0.5f});
   Engine::get().frames(2);
   EXPECT_EQ(count(log, "zone enter bus"), 1);
+}
+
+// Zones on no body meet a long bus along all of its length, however far its start lies
+// below their own, and nothing beyond its end; small buses far off either side change nothing.
+TEST(TriggerEvents, ZonesAlongALongBodyMeetItFromEndToEnd) {
+  Engine::reset();
+  std::vector<std::string> log;
+  for (float x : {-15.0f, 0.0f, 15.0f, 25.0f}) {
+    GameObject& zone = box("zone" + std::to_string(int(x)), {x, 0, 0}, glm::vec3(2), true);
+    zone.add_component<Recorder>(log);
+  }
+  add_body(box("long", {0, 0, 0}, {40, 1, 1}), true);
+  for (float x : {-100.0f, 100.0f}) add_body(box("short", {x, 0, 0}), true);
+  for (int frame = 0; frame < 3 && log.empty(); ++frame) Engine::get().frames(1);  // one step
+  EXPECT_EQ(log, (std::vector<std::string>{"zone-15 enter long", "zone0 enter long",
+                                           "zone15 enter long"}));
 }
 
 TEST(TriggerEvents, SameStepEventsGoOutInObjectIdOrder) {

@@ -87,6 +87,29 @@ TEST_P(WheelZones, TrafficCarStandsWithStillWheelsAndSpinsThemOnLeaving) {
   EXPECT_TRUE(spinning(t));
 }
 
+// The held car's wheels are kept between steps: wheels fitted, taken off or set spinning by
+// something else while it stands are still put right at the next step.
+TEST_P(WheelZones, WheelsChangedWhileTheCarStandsFollowAtTheNextStep) {
+  GameObject& zone = add_zone("Zone", "Untagged", {30.0f, 0.0f, 0.0f});
+  if (GetParam())
+    zone.add_component<trigger>();
+  else
+    zone.add_component<BackTrigger>();
+  Traffic t = traffic_car(zone.transform().position());
+  game().frames(3);
+  ASSERT_FALSE(t.wheels[0]->enabled());
+  WheelRotation& fitted = object("Spare", t.car).add_component<WheelRotation>();
+  engine::destroy(t.wheels[1]->game_object());
+  t.wheels.pop_back();
+  t.wheels[0]->set_enabled(true);
+  game().frames(2);
+  EXPECT_FALSE(fitted.enabled());
+  EXPECT_FALSE(t.wheels[0]->enabled());
+  t.car->transform().set_position({0.0f, 0.0f, 50.0f});
+  game().frames(3);
+  EXPECT_TRUE(spinning(t));
+}
+
 INSTANTIATE_TEST_SUITE_P(ZoneKinds, WheelZones, ::testing::Values(true, false));
 
 TEST_F(RouteScene, RoadZoneSwapsTheRegisteredBussTyresForWaterAndDryColliders) {
