@@ -22,6 +22,7 @@ class GlRenderer;
 class GameObject;
 class Image;
 class Text;
+class Graphic;
 namespace gl {
 class Program;
 }
@@ -48,7 +49,16 @@ class GlUiRenderer {
     glm::vec4 colour;
   };
   class Font;
+  // An element of this frame's draw list that shows, with its colour and scale.
+  struct Shown {
+    const Graphic* graphic;
+    Rect rect;
+    glm::vec4 colour;
+    float scale;
+  };
 
+  // The atlases this frame's text needs and no earlier frame made, baked side by side.
+  void bake_missing_fonts(const std::vector<Shown>& shown);
   void draw_image(const Image& image, const Rect& rect, glm::vec4 colour, float scale);
   // A rect with rounded corners: filled, or a ring of the given width outside it.
   void rounded(const Rect& rect, float radius, glm::vec4 colour, float ring = 0.0f);
@@ -70,6 +80,7 @@ class GlUiRenderer {
   std::optional<Rect> clip_;
   glm::ivec2 screen_{0};
   std::map<std::pair<bool, int>, std::unique_ptr<Font>> fonts_;
+  std::vector<Shown> shown_;
   int draw_calls_ = 0;
 };
 
