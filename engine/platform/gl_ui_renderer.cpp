@@ -229,7 +229,9 @@ class GlUiRenderer::Font {
 };
 
 GlUiRenderer::GlUiRenderer(GlRenderer& renderer)
-    : renderer_(renderer), program_(std::make_unique<gl::Program>(kVertex, kFragment)) {
+    : renderer_(renderer),
+      program_(std::make_unique<gl::Program>(kVertex, kFragment)),
+      baking_(std::make_unique<Baking>()) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -252,6 +254,7 @@ GlUiRenderer::~GlUiRenderer() {
 
 std::shared_ptr<GlUiRenderer> GlUiRenderer::attach(GlRenderer& renderer) {
   auto ui = std::make_shared<GlUiRenderer>(renderer);
+  renderer.ui_prepare = [ui](int width, int height) { ui->prepare(width, height); };
   renderer.ui_pass = [ui](int width, int height) { ui->draw(width, height); };
   return ui;
 }
@@ -266,28 +269,57 @@ GlUiRenderer::Font* GlUiRenderer::font(bool bold, int pixel_size) {
   return slot.get();
 }
 
-void GlUiRenderer::bake_missing_fonts(const std::vector<Shown>& shown) {
-  std::set<std::pair<bool, int>> missing;
-  for (const Shown& s : shown) {
+struct GlUiRenderer::Baking {
+  std::map<std::pair<bool, int>, std::future<BakedFont>> fonts;
+};
+
+void GlUiRenderer::collect_shown(bool text_only) {
+  shown_.clear();
+  for (const UiDrawItem& item : UiSystem::get().draw_list()) {
+    if (text_only && !dynamic_cast<const Text*>(item.graphic)) continue;
+    const GameObject& object = *item.graphic->game_object();
+    glm::vec4 colour = item.graphic->colour;
+    if (const auto* selectable = object.get_component<Selectable>())
+      colour *= selectable->state_colour();
+    // Fully transparent (a drag area over the whole screen, say): nothing to blend.
+    if (colour.a <= 0.0f) continue;
+    const auto placement = place(object, glm::vec2(screen_));
+    shown_.push_back(
+        {item.graphic, item.rect, colour, placement ? std::abs(placement->scale.y) : 1.0f});
+  }
+}
+
+void GlUiRenderer::start_baking() {
+  for (const Shown& s : shown_) {
     const auto* text = dynamic_cast<const Text*>(s.graphic);
     if (!text || text->text.empty()) continue;
     const std::pair<bool, int> key{text->bold, pixel_size_of(*text, s.scale)};
-    if (!fonts_.count(key) && !font_file(key.first).empty()) missing.insert(key);
+    if (fonts_.count(key) || baking_->fonts.count(key) || font_file(key.first).empty()) continue;
+    baking_->fonts.emplace(key, std::async(std::launch::async, [key] {
+                             return bake_font(font_file(key.first), key.second);
+                           }));
   }
-  if (missing.size() < 2) return;  // one is baked as it is drawn
-  std::vector<std::pair<std::pair<bool, int>, std::future<BakedFont>>> baking;
-  for (const auto& key : missing)
-    baking.emplace_back(key, std::async(std::launch::async, [key] {
-                          return bake_font(font_file(key.first), key.second);
-                        }));
-  for (auto& [key, baked] : baking) fonts_[key] = std::make_unique<Font>(baked.get());
+}
+
+void GlUiRenderer::finish_baking() {
+  for (auto& [key, baked] : baking_->fonts) fonts_[key] = std::make_unique<Font>(baked.get());
+  baking_->fonts.clear();
+}
+
+void GlUiRenderer::prepare(int width, int height) {
+  const Scene* scene = &Engine::get().scene();
+  if (scene == prepared_scene_) return;
+  prepared_scene_ = scene;
+  screen_ = {width, height};
+  UiSystem::get().set_screen_size(glm::vec2(screen_));
+  collect_shown(true);
+  start_baking();
 }
 
 void GlUiRenderer::draw(int width, int height) {
   draw_calls_ = 0;
   screen_ = {width, height};
-  UiSystem& ui = UiSystem::get();
-  ui.set_screen_size(glm::vec2(screen_));
+  UiSystem::get().set_screen_size(glm::vec2(screen_));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -299,19 +331,9 @@ void GlUiRenderer::draw(int width, int height) {
   program_->set("u_texture", 0);
   glActiveTexture(GL_TEXTURE0);
 
-  shown_.clear();
-  for (const UiDrawItem& item : ui.draw_list()) {
-    const GameObject& object = *item.graphic->game_object();
-    glm::vec4 colour = item.graphic->colour;
-    if (const auto* selectable = object.get_component<Selectable>())
-      colour *= selectable->state_colour();
-    // Fully transparent (a drag area over the whole screen, say): nothing to blend.
-    if (colour.a <= 0.0f) continue;
-    const auto placement = place(object, glm::vec2(screen_));
-    shown_.push_back(
-        {item.graphic, item.rect, colour, placement ? std::abs(placement->scale.y) : 1.0f});
-  }
-  bake_missing_fonts(shown_);
+  collect_shown(false);
+  start_baking();
+  finish_baking();
   for (const Shown& s : shown_) {
     clip_to(clip_of(*s.graphic->game_object(), glm::vec2(screen_)));
     if (const auto* image = dynamic_cast<const Image*>(s.graphic)) {
