@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -139,13 +140,35 @@ struct NavMesh::Detour {
   }
 };
 
+struct NavMesh::Recipe {
+  Soup soup;
+  rcConfig cfg{};
+  float agent_height = 0.0f;
+  float agent_radius = 0.0f;
+  float agent_climb = 0.0f;
+  std::chrono::steady_clock::time_point began;
+};
+
+struct NavMesh::Made {
+  std::unique_ptr<Detour> detour;
+  std::string problem;       // empty when the mesh was made
+  bool names_object = true;  // the warning names the mesh's object
+  double ms = 0.0;           // from gathering the colliders to the finished mesh
+};
+
+struct NavMesh::Pending {
+  std::future<Made> made;
+};
+
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
 
 bool NavMesh::built() const {
+  finish_build();
   return detour_ != nullptr;
 }
 int NavMesh::polygon_count() const {
+  finish_build();
   return detour_ ? detour_->polygons : 0;
 }
 
@@ -155,13 +178,20 @@ bool NavMesh::contains(glm::vec3 p) const {
 }
 
 void NavMesh::start() {
-  if (!tried_) build();
+  if (!tried_) start_build();
 }
 
 void NavMesh::build() {
+  start_build();
+  finish_build();
+}
+
+void NavMesh::start_build() {
   tried_ = true;
+  pending_.reset();
   detour_.reset();
-  const auto began = std::chrono::steady_clock::now();
+  Recipe r;
+  r.began = std::chrono::steady_clock::now();
   const glm::mat4 m = transform().local_to_world();
   bounds_min_ = glm::vec3(1e30f);
   bounds_max_ = glm::vec3(-1e30f);
@@ -171,9 +201,9 @@ void NavMesh::build() {
     bounds_min_ = glm::min(bounds_min_, corner);
     bounds_max_ = glm::max(bounds_max_, corner);
   }
-  const Soup soup = gather(game_object()->scene(), bounds_min_, bounds_max_);
+  r.soup = gather(game_object()->scene(), bounds_min_, bounds_max_);
 
-  rcConfig cfg{};
+  rcConfig& cfg = r.cfg;
   cfg.cs = cell_size;
   cfg.ch = cell_height;
   cfg.walkableSlopeAngle = max_slope;
@@ -190,11 +220,26 @@ void NavMesh::build() {
   rcVcopy(cfg.bmin, &bounds_min_.x);
   rcVcopy(cfg.bmax, &bounds_max_.x);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  r.agent_height = agent_height;
+  r.agent_radius = agent_radius;
+  r.agent_climb = agent_climb;
+  pending_ = std::make_unique<Pending>(Pending{std::async(std::launch::async, make, std::move(r))});
+}
 
+// Touches nothing but the recipe: it runs on a worker.
+NavMesh::Made NavMesh::make(Recipe r) {
+  const Soup& soup = r.soup;
+  const rcConfig& cfg = r.cfg;
+  Made out;
+  auto fail = [&out](std::string problem, bool names_object = true) {
+    out.problem = std::move(problem);
+    out.names_object = names_object;
+    return std::move(out);
+  };
   rcContext ctx(false);
   RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
   if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return warn("navigation mesh: the box is too large to build");
+    return fail("the box is too large to build", false);
   std::vector<unsigned char> areas(soup.ground.size(), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.vertices.data(), soup.vertex_count(),
                           soup.triangles.data(), soup.triangle_count(), areas.data());
@@ -218,9 +263,8 @@ void NavMesh::build() {
       rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) &&
       rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError,
                             *detail);
-  if (!made) return warn("navigation mesh on " + game_object()->name + ": Recast failed");
-  if (polys->npolys == 0)
-    return warn("navigation mesh on " + game_object()->name + ": no walkable ground");
+  if (!made) return fail("Recast failed");
+  if (polys->npolys == 0) return fail("no walkable ground");
   for (int i = 0; i < polys->npolys; ++i)
     polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -237,9 +281,9 @@ void NavMesh::build() {
   params.detailVertsCount = detail->nverts;
   params.detailTris = detail->tris;
   params.detailTriCount = detail->ntris;
-  params.walkableHeight = agent_height;
-  params.walkableRadius = agent_radius;
-  params.walkableClimb = agent_climb;
+  params.walkableHeight = r.agent_height;
+  params.walkableRadius = r.agent_radius;
+  params.walkableClimb = r.agent_climb;
   rcVcopy(params.bmin, polys->bmin);
   rcVcopy(params.bmax, polys->bmax);
   params.cs = cfg.cs;
@@ -247,28 +291,41 @@ void NavMesh::build() {
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int data_size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &data_size))
-    return warn("navigation mesh on " + game_object()->name + ": Detour rejected the mesh");
+  if (!dtCreateNavMeshData(&params, &data, &data_size)) return fail("Detour rejected the mesh");
 
   auto detour = std::make_unique<Detour>();
   detour->mesh = dtAllocNavMesh();
   if (dtStatusFailed(detour->mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return warn("navigation mesh on " + game_object()->name + ": Detour could not load the mesh");
+    return fail("Detour could not load the mesh");
   }
   detour->query = dtAllocNavMeshQuery();
   detour->query->init(detour->mesh, kMaxQueryNodes);
   detour->filter.setIncludeFlags(kWalkFlag);
   detour->polygons = polys->npolys;
-  detour_ = std::move(detour);
-  // The load-time cost of each stop's mesh, for --verbose.
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  out.detour = std::move(detour);
+  out.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r.began).count();
+  return out;
+}
+
+void NavMesh::finish_build() const {
+  if (!pending_) return;
+  Made made = pending_->made.get();
+  pending_.reset();
+  if (!made.problem.empty()) {
+    return warn(made.names_object
+                    ? "navigation mesh on " + game_object()->name + ": " + made.problem
+                    : "navigation mesh: " + made.problem);
+  }
+  detour_ = std::move(made.detour);
+  // The build time of each stop's mesh, for --verbose.
   log_line("navigation mesh on " + game_object()->name + ": " + std::to_string(polygon_count()) +
-           " polygons in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms");
+           " polygons in " + std::to_string(static_cast<int>(made.ms + 0.5)) + " ms");
 }
 
 std::optional<glm::vec3> NavMesh::nearest_point(glm::vec3 p) const {
+  finish_build();
   if (!detour_) return std::nullopt;
   dtPolyRef ref = 0;
   float nearest[3];
@@ -280,6 +337,7 @@ std::optional<glm::vec3> NavMesh::nearest_point(glm::vec3 p) const {
 }
 
 std::vector<glm::vec3> NavMesh::find_path(glm::vec3 from, glm::vec3 to) const {
+  finish_build();
   if (!detour_) return {};
   const dtNavMeshQuery& q = *detour_->query;
   dtPolyRef start_ref = 0, end_ref = 0;
@@ -306,7 +364,7 @@ NavMesh* NavMesh::containing(glm::vec3 p) {
   for (NavMesh* mesh : Engine::get().scene().find_components<NavMesh>()) {
     // An agent may ask before the mesh's own first frame.
     if (!mesh->tried_) mesh->build();
-    if (mesh->built() && mesh->contains(p)) return mesh;
+    if (mesh->contains(p) && mesh->built()) return mesh;
   }
   return nullptr;
 }

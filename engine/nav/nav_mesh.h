@@ -3,7 +3,8 @@
 // built by Recast before its first frame from the solid colliders that
 // overlap the box: colliders marked NavWalkable are ground, every other static
 // collider is an obstacle the mesh leaves a gap for. Agents plan their paths on
-// the mesh whose box contains them.
+// the mesh whose box contains them. Recast works on a worker from the colliders
+// gathered at the mesh's start; whatever asks the mesh first waits for it.
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ class NavMesh : public Component {
   NavMesh();
   ~NavMesh() override;
 
-  // Builds from what is in the box now; runs by itself before the first frame.
+  // Builds from what is in the box now, and waits for it; starts by itself before the first frame.
   void build();
   bool built() const;
   int polygon_count() const;
@@ -51,7 +52,17 @@ class NavMesh : public Component {
 
  private:
   struct Detour;
-  std::unique_ptr<Detour> detour_;
+  struct Recipe;   // what Recast is given: the triangles in the box and the settings
+  struct Made;     // what it made of them, or why it made nothing
+  struct Pending;  // a build still on its worker
+  static Made make(Recipe recipe);
+  // Gathers the colliders in the box and hands them to a worker.
+  void start_build();
+  // Takes the worker's mesh once it is done; what asks the mesh calls it first.
+  void finish_build() const;
+
+  mutable std::unique_ptr<Detour> detour_;
+  mutable std::unique_ptr<Pending> pending_;
   glm::vec3 bounds_min_{0.0f};
   glm::vec3 bounds_max_{0.0f};
   bool tried_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <glm/gtc/constants.hpp>
 #include <iterator>
 #include <set>
@@ -108,30 +109,64 @@ std::optional<Rect> clip_of(const GameObject& object, glm::vec2 screen) {
   return clip;
 }
 
+// The glyphs of one font at one pixel size laid out in an atlas: CPU work only,
+// so several sizes can be baked at once on workers.
+struct BakedFont {
+  int width = 512;
+  int height = 512;  // the rows the glyphs use, as a power of two
+  std::vector<unsigned char> bitmap;
+  stbtt_bakedchar chars[kCharCount];
+  float ascent = 0.0f;
+  float line_height = 0.0f;
+};
+
+// The glyphs fill the atlas from the top row down; only the rows they use are kept, rounded up
+// to a power of two so every glyph's texture coordinates come out exactly as in the full square.
+int kept_rows(int rows_used, int full) {
+  if (rows_used <= 0) return full;  // the glyphs did not all fit: keep what was baked
+  int rows = 1;
+  while (rows < rows_used) rows *= 2;
+  return std::min(rows, full);
+}
+
+BakedFont bake_font(const std::vector<unsigned char>& ttf, int pixel_size) {
+  BakedFont f;
+  f.width = pixel_size <= 40 ? 512 : pixel_size <= 90 ? 1024 : 2048;
+  f.bitmap.resize(static_cast<size_t>(f.width) * f.width);
+  const int rows_used =
+      stbtt_BakeFontBitmap(ttf.data(), 0, static_cast<float>(pixel_size), f.bitmap.data(), f.width,
+                           f.width, kFirstChar, kCharCount, f.chars);
+  f.height = kept_rows(rows_used, f.width);
+  stbtt_fontinfo info;
+  stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
+  f.ascent = ascent * scale;
+  f.line_height = (ascent - descent + gap) * scale;
+  return f;
+}
+
+int pixel_size_of(const Text& text, float scale) {
+  return std::clamp(static_cast<int>(std::lround(text.font_size * scale)), 4, kMaxPixelSize);
+}
+
 }  // namespace
 
-// A glyph atlas of one font at one pixel size.
+// A glyph atlas of one font at one pixel size, on the GPU.
 class GlUiRenderer::Font {
  public:
-  Font(const std::vector<unsigned char>& ttf, int pixel_size) {
-    width_ = pixel_size <= 40 ? 512 : pixel_size <= 90 ? 1024 : 2048;
-    std::vector<unsigned char> bitmap(static_cast<size_t>(width_) * width_);
-    const int rows_used =
-        stbtt_BakeFontBitmap(ttf.data(), 0, static_cast<float>(pixel_size), bitmap.data(), width_,
-                             width_, kFirstChar, kCharCount, chars_);
-    height_ = kept_rows(rows_used, width_);
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
-    ascent_ = ascent * scale;
-    line_height_ = (ascent - descent + gap) * scale;
+  explicit Font(const BakedFont& baked)
+      : width_(baked.width),
+        height_(baked.height),
+        ascent_(baked.ascent),
+        line_height_(baked.line_height) {
+    std::copy(std::begin(baked.chars), std::end(baked.chars), chars_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 bitmap.data());
+                 baked.bitmap.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -177,15 +212,6 @@ class GlUiRenderer::Font {
     return lines;
   }
 
-  // The glyphs fill the atlas from the top row down; only the rows they use are kept, rounded up
-  // to a power of two so every glyph's texture coordinates come out exactly as in the full square.
-  static int kept_rows(int rows_used, int full) {
-    if (rows_used <= 0) return full;  // the glyphs did not all fit: keep what was baked
-    int rows = 1;
-    while (rows < rows_used) rows *= 2;
-    return std::min(rows, full);
-  }
-
   GLuint texture() const { return texture_; }
   int atlas_width() const { return width_; }
   int atlas_height() const { return height_; }
@@ -203,7 +229,9 @@ class GlUiRenderer::Font {
 };
 
 GlUiRenderer::GlUiRenderer(GlRenderer& renderer)
-    : renderer_(renderer), program_(std::make_unique<gl::Program>(kVertex, kFragment)) {
+    : renderer_(renderer),
+      program_(std::make_unique<gl::Program>(kVertex, kFragment)),
+      baking_(std::make_unique<Baking>()) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -226,26 +254,72 @@ GlUiRenderer::~GlUiRenderer() {
 
 std::shared_ptr<GlUiRenderer> GlUiRenderer::attach(GlRenderer& renderer) {
   auto ui = std::make_shared<GlUiRenderer>(renderer);
+  renderer.ui_prepare = [ui](int width, int height) { ui->prepare(width, height); };
   renderer.ui_pass = [ui](int width, int height) { ui->draw(width, height); };
   return ui;
 }
 
 GlUiRenderer::Font* GlUiRenderer::font(bool bold, int pixel_size) {
-  pixel_size = std::clamp(pixel_size, 4, kMaxPixelSize);
   auto& slot = fonts_[{bold, pixel_size}];
   if (!slot) {
     const auto& ttf = font_file(bold);
     if (ttf.empty()) return nullptr;
-    slot = std::make_unique<Font>(ttf, pixel_size);
+    slot = std::make_unique<Font>(bake_font(ttf, pixel_size));
   }
   return slot.get();
+}
+
+struct GlUiRenderer::Baking {
+  std::map<std::pair<bool, int>, std::future<BakedFont>> fonts;
+};
+
+void GlUiRenderer::collect_shown(bool text_only) {
+  shown_.clear();
+  for (const UiDrawItem& item : UiSystem::get().draw_list()) {
+    if (text_only && !dynamic_cast<const Text*>(item.graphic)) continue;
+    const GameObject& object = *item.graphic->game_object();
+    glm::vec4 colour = item.graphic->colour;
+    if (const auto* selectable = object.get_component<Selectable>())
+      colour *= selectable->state_colour();
+    // Fully transparent (a drag area over the whole screen, say): nothing to blend.
+    if (colour.a <= 0.0f) continue;
+    const auto placement = place(object, glm::vec2(screen_));
+    shown_.push_back(
+        {item.graphic, item.rect, colour, placement ? std::abs(placement->scale.y) : 1.0f});
+  }
+}
+
+void GlUiRenderer::start_baking() {
+  for (const Shown& s : shown_) {
+    const auto* text = dynamic_cast<const Text*>(s.graphic);
+    if (!text || text->text.empty()) continue;
+    const std::pair<bool, int> key{text->bold, pixel_size_of(*text, s.scale)};
+    if (fonts_.count(key) || baking_->fonts.count(key) || font_file(key.first).empty()) continue;
+    baking_->fonts.emplace(key, std::async(std::launch::async, [key] {
+                             return bake_font(font_file(key.first), key.second);
+                           }));
+  }
+}
+
+void GlUiRenderer::finish_baking() {
+  for (auto& [key, baked] : baking_->fonts) fonts_[key] = std::make_unique<Font>(baked.get());
+  baking_->fonts.clear();
+}
+
+void GlUiRenderer::prepare(int width, int height) {
+  const Scene* scene = &Engine::get().scene();
+  if (scene == prepared_scene_) return;
+  prepared_scene_ = scene;
+  screen_ = {width, height};
+  UiSystem::get().set_screen_size(glm::vec2(screen_));
+  collect_shown(true);
+  start_baking();
 }
 
 void GlUiRenderer::draw(int width, int height) {
   draw_calls_ = 0;
   screen_ = {width, height};
-  UiSystem& ui = UiSystem::get();
-  ui.set_screen_size(glm::vec2(screen_));
+  UiSystem::get().set_screen_size(glm::vec2(screen_));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -257,20 +331,15 @@ void GlUiRenderer::draw(int width, int height) {
   program_->set("u_texture", 0);
   glActiveTexture(GL_TEXTURE0);
 
-  for (const UiDrawItem& item : ui.draw_list()) {
-    const GameObject& object = *item.graphic->game_object();
-    glm::vec4 colour = item.graphic->colour;
-    if (const auto* selectable = object.get_component<Selectable>())
-      colour *= selectable->state_colour();
-    // Fully transparent (a drag area over the whole screen, say): nothing to blend.
-    if (colour.a <= 0.0f) continue;
-    clip_to(clip_of(object, glm::vec2(screen_)));
-    const auto placement = place(object, glm::vec2(screen_));
-    const float scale = placement ? std::abs(placement->scale.y) : 1.0f;
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      draw_image(*image, item.rect, colour, scale);
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      draw_text(*text, item.rect, colour, scale);
+  collect_shown(false);
+  start_baking();
+  finish_baking();
+  for (const Shown& s : shown_) {
+    clip_to(clip_of(*s.graphic->game_object(), glm::vec2(screen_)));
+    if (const auto* image = dynamic_cast<const Image*>(s.graphic)) {
+      draw_image(*image, s.rect, s.colour, s.scale);
+    } else if (const auto* text = dynamic_cast<const Text*>(s.graphic)) {
+      draw_text(*text, s.rect, s.colour, s.scale);
     }
   }
   draw_focus();
@@ -430,7 +499,7 @@ void GlUiRenderer::draw_image(const Image& image, const Rect& rect, glm::vec4 co
 
 void GlUiRenderer::draw_text(const Text& text, const Rect& rect, glm::vec4 colour, float scale) {
   if (text.text.empty()) return;
-  Font* f = font(text.bold, static_cast<int>(std::lround(text.font_size * scale)));
+  Font* f = font(text.bold, pixel_size_of(text, scale));
   if (!f) return;
   use(f->texture(), true);
   const std::vector<std::u32string> lines = f->wrap(decode_utf8(text.text), rect.size.x);

@@ -22,6 +22,7 @@ class GlRenderer;
 class GameObject;
 class Image;
 class Text;
+class Graphic;
 namespace gl {
 class Program;
 }
@@ -36,6 +37,9 @@ class GlUiRenderer {
   // Makes a UI drawer and plugs it into the renderer's UI pass (the pass holds it too).
   static std::shared_ptr<GlUiRenderer> attach(GlRenderer& renderer);
 
+  // On the first frame of a scene, before the 3D picture: starts baking on workers the glyph
+  // atlases the scene's UI will need, so they are ready when it is drawn.
+  void prepare(int width, int height);
   // Draws the active scene's UI on a screen of width x height pixels.
   void draw(int width, int height);
 
@@ -48,7 +52,22 @@ class GlUiRenderer {
     glm::vec4 colour;
   };
   class Font;
+  // An element of this frame's draw list that shows, with its colour and scale.
+  struct Shown {
+    const Graphic* graphic;
+    Rect rect;
+    glm::vec4 colour;
+    float scale;
+  };
 
+  struct Baking;  // atlases on their workers
+
+  // The elements of this frame's draw list that show (a transparent one does not).
+  void collect_shown(bool text_only);
+  // Starts baking the atlases the shown text needs that no earlier frame made.
+  void start_baking();
+  // Takes every atlas baked on a worker.
+  void finish_baking();
   void draw_image(const Image& image, const Rect& rect, glm::vec4 colour, float scale);
   // A rect with rounded corners: filled, or a ring of the given width outside it.
   void rounded(const Rect& rect, float radius, glm::vec4 colour, float ring = 0.0f);
@@ -70,6 +89,9 @@ class GlUiRenderer {
   std::optional<Rect> clip_;
   glm::ivec2 screen_{0};
   std::map<std::pair<bool, int>, std::unique_ptr<Font>> fonts_;
+  std::vector<Shown> shown_;
+  std::unique_ptr<Baking> baking_;
+  const void* prepared_scene_ = nullptr;
   int draw_calls_ = 0;
 };
 

@@ -117,6 +117,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::render() {
   stats_ = {};
   if (!enabled) return;
+  if (ui_prepare) ui_prepare(Screen::width(), Screen::height());
   glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());

@@ -39,6 +39,8 @@ class GlRenderer : public System {
 
   // Draws on top of the 3D picture, with the screen's size in pixels (the UI plugs in here).
   std::function<void(int width, int height)> ui_pass;
+  // Runs before the 3D picture, so the UI can start work on workers that its pass will use.
+  std::function<void(int width, int height)> ui_prepare;
 
   void render() override;
   void end_frame() override;

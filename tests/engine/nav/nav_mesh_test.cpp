@@ -39,6 +39,24 @@ TEST_F(NavMeshTest, PathFromOneSideOfTheWallToTheOtherBendsAroundAnEnd) {
   EXPECT_GT(widest, nav_test::kWallHalf.y + 0.25f);
 }
 
+// A mesh that starts with its first frame has Recast run on a worker; asking it anything waits
+// for the worker, and what it made is the mesh a build at once makes.
+TEST_F(NavMeshTest, MeshLeftToAWorkerAtStartIsTheMeshABuildAtOnceMakes) {
+  const engine::NavMesh& at_once = nav_test::obstacle_scene();
+  engine::GameObject& area = Engine::get().scene().create_object("LaterArea");
+  area.transform().set_position({0, 1, 0});
+  auto& later = area.add_component<engine::NavMesh>();
+  later.size = at_once.size;
+  Engine::get().frame(1.0 / 60.0);
+  ASSERT_TRUE(later.built());
+  EXPECT_EQ(later.polygon_count(), at_once.polygon_count());
+  const glm::vec3 points[] = {{-6, 0, 0}, {6, 0, 0}, {-6, 0, 6}, {3, 0, -8}, {0, 2, 0}};
+  for (glm::vec3 from : points) {
+    EXPECT_EQ(later.nearest_point(from), at_once.nearest_point(from));
+    for (glm::vec3 to : points) EXPECT_EQ(later.find_path(from, to), at_once.find_path(from, to));
+  }
+}
+
 TEST_F(NavMeshTest, ObstacleTopAndOutsideTheBoxAreNotWalkable) {
   engine::NavMesh& mesh = nav_test::obstacle_scene();
   // The wall's top is 2 m up: no agent climbs there, so the nearest ground is beside it.

@@ -165,6 +165,41 @@ TEST_F(GlUiRendererTest, TextIsDrawnInsideItsRectByAlignment) {
   EXPECT_LT(lit_pixels(draw(), {0, 0}, {kWidth, kHeight}), regular);  // bold strokes carry more ink
 }
 
+// The atlases a scene's first frame needs are baked side by side on workers; each must draw
+// its own size and weight, as when the labels show one at a time and each atlas is baked alone.
+TEST_F(GlUiRendererTest, AtlasesBakedSideBySideDrawAsAtlasesBakedOneAtATime) {
+  struct Label {
+    const char* text;
+    float size;
+    bool bold;
+  };
+  const Label labels[] = {{"Ab", 12, false}, {"Cd", 18, true}, {"Ef", 30, false}, {"Gh", 45, true}};
+  std::vector<GameObject*> shown;
+  for (size_t i = 0; i < std::size(labels); ++i) {
+    GameObject& o = test::make_element(*canvas_, labels[i].text,
+                                       box({static_cast<float>(i) * 50.0f, 0}, {50, 100}));
+    Text& text = o.add_component<Text>();
+    text.text = labels[i].text;
+    text.font_size = labels[i].size;
+    text.bold = labels[i].bold;
+    text.colour = {1, 1, 1, 1};
+    shown.push_back(&o);
+  }
+  const ScreenImage side_by_side = draw();
+  EXPECT_GT(lit_pixels(side_by_side, {150, 0}, {50, 100}), 100);
+
+  ui_ = GlUiRenderer::attach(Engine::get().system<GlRenderer>());  // no atlas baked yet
+  for (GameObject* only : shown) {
+    for (GameObject* o : shown) o->set_active(o == only);
+    draw();
+  }
+  for (GameObject* o : shown) o->set_active(true);
+  const ScreenImage one_at_a_time = draw();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(at(side_by_side, x, y), at(one_at_a_time, x, y)) << x << "," << y;
+}
+
 TEST_F(GlUiRendererTest, LongTextWrapsAtSpaces) {
   GameObject& label = test::make_element(*canvas_, "label", box({0, 0}, {90, 100}));
   Text& text = label.add_component<Text>();
