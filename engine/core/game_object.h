@@ -38,7 +38,9 @@ bool is_kind_of(const Component& c) {
 // a base class by the answer kept for the component's class.
 template <class T>
 T* component_cast(Component* c) {
-  if constexpr (std::is_final_v<T>)
+  if constexpr (std::is_base_of_v<T, Component>)
+    return c;  // every component is one
+  else if constexpr (std::is_final_v<T>)
     return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
   else if constexpr (requires { static_cast<T*>(c); })
     return c && is_kind_of<T>(*c) ? static_cast<T*>(c) : nullptr;
