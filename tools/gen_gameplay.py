@@ -38,7 +38,8 @@ def build_scene(shared, mode, build_index):
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
     names = [level_id(i) for i in range(len(mode["levels"]))]
-    levels = {"id": "levels", "name": "Levels",
+    # The loading screen chooses the level to play; the others are left out of the scene.
+    levels = {"id": "levels", "name": "Levels", "choice": "level",
               "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
     per_level = {"TimeController": ("timeToCompleteLevel", "time_budgets"),
