@@ -218,7 +218,7 @@ class Planner {
       const json& children = entry["children"];
       for (size_t i = 0; i < children.size(); ++i) {
         if (kept && i != *kept) {
-          leave_out(children[i], scopes);
+          stand_in_for(children[i], object, scopes, file);
           continue;
         }
         // Below a prefab's root, name paths start at its children, as in overrides.
@@ -285,11 +285,19 @@ class Planner {
     return entry[key].get<std::string>();
   }
 
-  // Nothing of an alternative not chosen is planned; its id is kept so that references to it,
-  // or to anything inside it, read null rather than fail.
-  void leave_out(const json& child, const Scopes& scopes) {
-    if (!child.is_object() || !child.contains("id") || !child["id"].is_string()) return;
-    for (const Scope& s : scopes) left_out_.insert(s.prefix + child["id"].get<std::string>());
+  // An alternative not chosen: an empty, inactive object stands in for it, named and placed as
+  // its entry says. References to it, or to what it would hold, read null rather than fail.
+  void stand_in_for(const json& child, int parent, const Scopes& scopes, const std::string& file) {
+    if (!child.is_object()) fail_in(file, "expected an object, found " + json_kind(child));
+    const std::string id = text_or(child, "id", "");
+    PlannedObject& planned = objects_.emplace_back();
+    planned.name = "GameObject";
+    planned.parent = parent;
+    planned.first_component = components_.size();
+    apply_object_settings(planned, child, file, id);
+    planned.active = false;
+    if (id.empty()) return;
+    for (const Scope& s : scopes) left_out_.insert(s.prefix + id);
   }
 
   // Ids written in the file must be unique; name paths that repeat (two

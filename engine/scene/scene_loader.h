@@ -20,8 +20,9 @@
 // Problems inside a prefab also name the instance that brought it in.
 //
 // An object marked {"choice": "level", "children": [...]} holds alternatives: a load that
-// chooses {"level": 2} makes only its third child (and reads no prefab of the others);
-// references to the others' objects read null. A load that chooses nothing makes them all.
+// chooses {"level": 2} makes only its third child, and reads no prefab of the others. Each of
+// the others is an empty, inactive object named and placed as its entry says; references to
+// it or to what it would hold read null. A load that chooses nothing makes them all.
 #include <filesystem>
 #include <map>
 #include <memory>

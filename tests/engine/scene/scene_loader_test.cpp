@@ -353,7 +353,7 @@ TEST_F(SceneLoaderTest, InstancesChangedAlikeStayApartFromEachOtherAndFromOtherC
   }
 }
 
-TEST_F(SceneLoaderTest, ChosenAlternativeAloneIsMadeAndReferencesToTheOthersReadNull) {
+TEST_F(SceneLoaderTest, ChosenAlternativeAloneIsMadeTheOthersStandInEmptyAndInactive) {
   struct Case {
     engine::SceneChoices choices;
     std::vector<std::string> made;  // of the alternatives A, B and C
@@ -373,21 +373,31 @@ TEST_F(SceneLoaderTest, ChosenAlternativeAloneIsMadeAndReferencesToTheOthersRead
     auto made = [&](const std::string& name) {
       return std::find(c.made.begin(), c.made.end(), name) != c.made.end();
     };
-    for (const std::string name : {"A", "B", "C"})
-      EXPECT_EQ(scene->find_any("Levels/" + name) != nullptr, made(name)) << label << ": " << name;
+    // Each alternative's root carries a recorder; a stand-in carries nothing.
+    for (const std::string name : {"A", "B", "C"}) {
+      GameObject* alternative = scene->find_any("Levels/" + name);
+      ASSERT_NE(alternative, nullptr) << label << ": " << name;
+      EXPECT_EQ(alternative->get_component<TestRecorder>() != nullptr, made(name))
+          << label << ": " << name;
+      if (!made(name)) {
+        EXPECT_FALSE(alternative->active_self()) << label << ": " << name;
+        EXPECT_EQ(alternative->transform().child_count(), 0) << label << ": " << name;
+      }
+    }
     TestRecorder* watcher = recorder(*scene, "Watcher");
     ASSERT_NE(watcher, nullptr) << label;
-    GameObject* a = scene->find_any("Levels/A");
     GameObject* b = scene->find_any("Levels/B");
-    EXPECT_EQ(watcher->target.get(), b) << label;
-    EXPECT_EQ(watcher->other.get(), a ? recorder(*scene, "Levels/A/Sign") : nullptr) << label;
+    EXPECT_EQ(watcher->target.get(), made("B") ? b : nullptr) << label;
+    TestRecorder* a_sign = made("A") ? recorder(*scene, "Levels/A/Sign") : nullptr;
+    EXPECT_EQ(watcher->other.get(), a_sign) << label;
     ASSERT_EQ(watcher->others.size(), 3u) << label;
-    EXPECT_EQ(watcher->others[0].get(), a ? recorder(*scene, "Levels/A/Sign") : nullptr) << label;
-    EXPECT_EQ(watcher->others[1].get(), b ? recorder(*scene, "Levels/B/Stop/Sign") : nullptr)
+    EXPECT_EQ(watcher->others[0].get(), a_sign) << label;
+    EXPECT_EQ(watcher->others[1].get(),
+              made("B") ? recorder(*scene, "Levels/B/Stop/Sign") : nullptr)
         << label;
     EXPECT_EQ(watcher->others[2].get(), recorder(*scene, "Levels/C")) << label;
     if (TestRecorder* chosen_c = recorder(*scene, "Levels/C")) {
-      EXPECT_EQ(chosen_c->target.get(), b) << label << ": C's reference to B";
+      EXPECT_EQ(chosen_c->target.get(), made("B") ? b : nullptr) << label << ": C's reference to B";
     }
   }
 }

@@ -215,14 +215,15 @@ TEST_F(SceneManagerTest, PrefetchOfAnotherSceneNeverStandsInForTheOneLoaded) {
 TEST_F(SceneManagerTest, PrefetchForOneChoiceNeverStandsInForAnother) {
   // The player picked a level, went back and picked another of the same scene.
   manager().set_build_list({fs::path(BUSWAY_TEST_DATA) / "scenes/choices.json"});
+  // Each alternative's root carries a recorder; what stands in for one carries nothing.
   const auto alternatives_made = [] {
     std::vector<std::string> names;
-    for (const auto& object : scene().objects())
-      if (object->transform().parent() &&
-          object->transform().parent()->game_object().name == "Levels")
-        names.push_back(object->name);
+    for (const engine::Transform* child : scene().find_any("Levels")->transform().children())
+      if (child->game_object().get_component<TestRecorder>())
+        names.push_back(child->game_object().name);
     return names;
   };
+
   manager().prefetch(0, {{"level", 0}});
   auto load = manager().load_scene_async(0, {{"level", 1}});
   game().frame(kFrame);

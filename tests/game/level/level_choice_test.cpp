@@ -1,5 +1,6 @@
 // A gameplay scene reached through the menus holds the level the player chose and no other:
-// the mode's other levels are neither read nor made, and Next loads the next one alone.
+// the mode's other levels are neither read nor made (an empty object stands in for each), and
+// Next loads the next one alone.
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -51,6 +52,13 @@ TEST_F(LevelChoice, SceneHoldsOnlyTheChosenLevelWithTheBusAtItsStart) {
     EXPECT_EQ(Game_Manager::level_index, c.level);
     EXPECT_EQ(levels_made(*gm), std::vector<int>{c.level}) << c.mode << "/" << c.level;
     EXPECT_TRUE(gm->levels[static_cast<size_t>(c.level)]->active_in_hierarchy());
+    engine::GameObject* levels = engine::Engine::get().scene().find("Levels");
+    ASSERT_NE(levels, nullptr);
+    int stand_ins = 0;
+    for (const engine::Transform* level : levels->transform().children())
+      stand_ins += level->child_count() == 0 && !level->game_object().active_self();
+    EXPECT_EQ(stand_ins, static_cast<int>(gm->levels.size()) - 1)
+        << "an empty, inactive object in each other level's place";
     engine::GameObject* start = gm->position[static_cast<size_t>(c.level)].get();
     ASSERT_NE(start, nullptr);
     engine::GameObject* bus = gm->driven_bus();
