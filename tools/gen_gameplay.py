@@ -18,6 +18,10 @@ def level_id(index):
     return "level_%d" % (index + 1)
 
 
+def prefab_name(path):
+    return json.loads((CONTENT / path).read_text())["name"]
+
+
 def reload_here(objects, ids, build_index):
     """Points the loading screens that replay the level at the mode's own scene."""
     for o in objects:
@@ -38,8 +42,11 @@ def build_scene(shared, mode, build_index):
     ids = [o.get("id") for o in objects]
     at = ids.index(shared["insert_after"]) + 1
     names = [level_id(i) for i in range(len(mode["levels"]))]
-    levels = {"id": "levels", "name": "Levels",
-              "children": [{"id": n, "prefab": p} for n, p in zip(names, mode["levels"])]}
+    # The loading screen chooses the level to play; each of the others is left as an empty
+    # object by the level's name, so the level prefabs are named here too.
+    levels = {"id": "levels", "name": "Levels", "choice": "level",
+              "children": [{"id": n, "name": prefab_name(p), "prefab": p}
+                           for n, p in zip(names, mode["levels"])]}
     objects[at:at] = copy.deepcopy(mode["objects"]) + [levels]
     per_level = {"TimeController": ("timeToCompleteLevel", "time_budgets"),
                  "instruction_per_level": ("instructions", "instructions")}

@@ -140,7 +140,9 @@ void FieldCodec<Ref<GameObject>>::load(Ref<GameObject>& v, const nlohmann::json&
                                        LoadContext& ctx) {
   if (j.is_null()) return v.reset();
   if (!j.is_string()) LoadContext::fail("expected an object id, found " + json_kind(j));
-  v.reset(&ctx.object(j.get<std::string>()));
+  const std::string id = j.get<std::string>();
+  if (ctx.left_out(id)) return v.reset();
+  v.reset(&ctx.object(id));
 }
 
 }  // namespace engine

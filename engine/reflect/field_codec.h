@@ -33,6 +33,8 @@ class LoadContext {
   virtual ~LoadContext() = default;
   // The object with this id in the scene being built; throws DataError when missing.
   virtual GameObject& object(std::string_view id) = 0;
+  // The id names an object this load leaves out (a choice not taken): references to it read null.
+  virtual bool left_out(std::string_view /*id*/) const { return false; }
   [[noreturn]] static void fail(const std::string& message) { throw DataError(message); }
 };
 
@@ -127,6 +129,7 @@ struct FieldCodec<Ref<T>> {
     } else {
       LoadContext::fail("expected an object id, found " + json_kind(j));
     }
+    if (ctx.left_out(id)) return v.reset();
     GameObject& object = ctx.object(id);
     Component* named = j.is_object() ? named_component(object, id, j) : nullptr;
     T* c = named ? dynamic_cast<T*>(named) : object.get_component<T>();

@@ -19,7 +19,7 @@ using nlohmann::json;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "id",     "name",       "tag",      "active", "position",  "rotation", "scale",
-    "parent", "components", "children", "prefab", "overrides", "comment"};
+    "parent", "components", "children", "prefab", "overrides", "comment",  "choice"};
 
 std::filesystem::path resolve_content_path(const std::string& path) {
   std::filesystem::path p(path);
@@ -65,11 +65,16 @@ json read_json_file(const std::filesystem::path& file) {
   }
 }
 
-void collect_prefabs(const json& objects, std::map<std::string, json>& prefabs,
-                     const std::filesystem::path& file);
+// The child a load keeps of an object marked as a choice; nullopt when it keeps them all.
+std::optional<size_t> kept_child(const json& entry, const SceneChoices& choices) {
+  if (!entry.contains("choice")) return std::nullopt;
+  const auto chosen = choices.find(text_or(entry, "choice", ""));
+  if (chosen == choices.end()) return std::nullopt;
+  return static_cast<size_t>(chosen->second);
+}
 
 void collect_prefabs_of(const json& entry, std::map<std::string, json>& prefabs,
-                        const std::filesystem::path& file) {
+                        const std::filesystem::path& file, const SceneChoices& choices) {
   if (!entry.is_object()) return;
   if (entry.contains("prefab") && entry["prefab"].is_string()) {
     std::string path = entry["prefab"].get<std::string>();
@@ -85,16 +90,15 @@ void collect_prefabs_of(const json& entry, std::map<std::string, json>& prefabs,
                              "': prefab: " + e.what());
       }
       prefabs.emplace(path, prefab);
-      collect_prefabs_of(prefab, prefabs, resolve_content_path(path));
+      collect_prefabs_of(prefab, prefabs, resolve_content_path(path), choices);
     }
   }
-  if (entry.contains("children")) collect_prefabs(entry["children"], prefabs, file);
-}
-
-void collect_prefabs(const json& objects, std::map<std::string, json>& prefabs,
-                     const std::filesystem::path& file) {
-  if (!objects.is_array()) return;
-  for (const json& entry : objects) collect_prefabs_of(entry, prefabs, file);
+  if (!entry.contains("children") || !entry["children"].is_array()) return;
+  // The alternatives a load leaves out are not even read.
+  const std::optional<size_t> kept = kept_child(entry, choices);
+  const json& children = entry["children"];
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!kept || i == *kept) collect_prefabs_of(children[i], prefabs, file, choices);
 }
 
 // Finds the object entry inside a prefab tree: "" is the root, otherwise a
@@ -162,7 +166,8 @@ struct PendingParent {
 // fills the components' fields on the main thread.
 class Planner {
  public:
-  explicit Planner(const std::map<std::string, json>& prefabs) : prefabs_(prefabs) {}
+  explicit Planner(const std::map<std::string, json>& prefabs, SceneChoices choices = {})
+      : prefabs_(prefabs), choices_(std::move(choices)) {}
   Planner(const Planner&) = delete;
   Planner& operator=(const Planner&) = delete;
 
@@ -204,14 +209,31 @@ class Planner {
     objects_[object].first_component = components_.size();
     if (entry.contains("components")) add_components(object, entry["components"], file, id, scope);
     objects_[object].component_count = components_.size() - objects_[object].first_component;
+    if (entry.contains("choice") && !entry["choice"].is_string())
+      error(file, id, "choice", "expected text, found " + json_kind(entry["choice"]));
     if (entry.contains("children")) {
       if (!entry["children"].is_array())
         error(file, id, "children", "expected an array, found " + json_kind(entry["children"]));
-      // Below a prefab's root, name paths start at its children, as in overrides.
-      for (const json& child : entry["children"])
-        create(child, object, scopes, file, place == Place::inside ? path : "");
+      const std::optional<size_t> kept = kept_child(entry, choices_);
+      const json& children = entry["children"];
+      for (size_t i = 0; i < children.size(); ++i) {
+        if (kept && i != *kept) {
+          stand_in_for(children[i], object, scopes, file);
+          continue;
+        }
+        // Below a prefab's root, name paths start at its children, as in overrides.
+        create(children[i], object, scopes, file, place == Place::inside ? path : "");
+      }
     }
     return object;
+  }
+
+  // Whether the id, or an object it lies inside, is an alternative this load left out.
+  bool left_out(std::string_view key) const {
+    for (size_t end = key.find('/');; end = key.find('/', end + 1)) {
+      if (left_out_.contains(key.substr(0, end))) return true;
+      if (end == std::string_view::npos) return false;
+    }
   }
 
   // What the plan holds, for Build.
@@ -261,6 +283,21 @@ class Planner {
     if (!entry[key].is_string())
       error(file, id, key, "expected text, found " + json_kind(entry[key]));
     return entry[key].get<std::string>();
+  }
+
+  // An alternative not chosen: an empty, inactive object stands in for it, named and placed as
+  // its entry says. References to it, or to what it would hold, read null rather than fail.
+  void stand_in_for(const json& child, int parent, const Scopes& scopes, const std::string& file) {
+    if (!child.is_object()) fail_in(file, "expected an object, found " + json_kind(child));
+    const std::string id = text_or(child, "id", "");
+    PlannedObject& planned = objects_.emplace_back();
+    planned.name = "GameObject";
+    planned.parent = parent;
+    planned.first_component = components_.size();
+    apply_object_settings(planned, child, file, id);
+    planned.active = false;
+    if (id.empty()) return;
+    for (const Scope& s : scopes) left_out_.insert(s.prefix + id);
   }
 
   // Ids written in the file must be unique; name paths that repeat (two
@@ -401,7 +438,7 @@ class Planner {
     std::string id = named ? entry["id"].get<std::string>()
                            : (parent_path.empty() ? name : parent_path + "/" + name);
     for (const auto& [key, value] : entry.items())
-      if (!kObjectKeys.contains(key) || key == "children" || key == "components")
+      if (!kObjectKeys.contains(key) || key == "children" || key == "components" || key == "choice")
         error(file, id, key, "not allowed on a prefab instance");
     if (std::find(building_.begin(), building_.end(), prefab_path) != building_.end())
       error(file, id, "prefab", prefab_path + " contains itself");
@@ -440,7 +477,9 @@ class Planner {
   const std::string& kept(const std::string& text) { return *texts_.insert(text).first; }
 
   const std::map<std::string, json>& prefabs_;
-  std::unordered_set<std::string> texts_;  // what origins point at; elements never move
+  const SceneChoices choices_;
+  std::set<std::string, std::less<>> left_out_;  // ids of the alternatives not chosen
+  std::unordered_set<std::string> texts_;        // what origins point at; elements never move
   std::vector<PlannedObject> objects_;
   std::map<std::string, IdEntry, std::less<>> ids_;
   std::vector<PendingComponent> components_;
@@ -467,6 +506,12 @@ class Build : public LoadContext {
     if (!found) fail("no object with id '" + std::string(id) + "'");
     if (*found < 0) fail("several objects go by '" + std::string(id) + "'; give them ids");
     return *made_[static_cast<size_t>(*found)];
+  }
+
+  bool left_out(std::string_view id) const override {
+    const std::string scoped = resolving_scope_ + std::string(id);
+    if (plan_.find_id(scoped) || plan_.find_id(id)) return false;
+    return plan_.left_out(scoped) || plan_.left_out(id);
   }
 
   // The planned roots go under parent, or become the scene's roots.
@@ -567,10 +612,15 @@ std::unique_ptr<Scene> build_planned(const std::string& name, int build_index,
 }  // namespace
 
 struct PreparedScene::Plan {
+  Plan(SceneDocument document, int index, const SceneChoices& choices)
+      : doc(std::move(document)),
+        name(scene_name(doc)),
+        build_index(index),
+        planner(doc.prefabs, choices) {}
   SceneDocument doc;
   std::string name;
-  int build_index = 0;
-  Planner planner{doc.prefabs};
+  int build_index;
+  Planner planner;
 };
 
 PreparedScene::PreparedScene() = default;
@@ -578,14 +628,12 @@ PreparedScene::~PreparedScene() = default;
 PreparedScene::PreparedScene(PreparedScene&&) noexcept = default;
 PreparedScene& PreparedScene::operator=(PreparedScene&&) noexcept = default;
 
-PreparedScene prepare_scene(const std::filesystem::path& file, int build_index) {
+PreparedScene prepare_scene(const std::filesystem::path& file, int build_index,
+                            const SceneChoices& choices) {
   PreparedScene prepared;
-  prepared.plan_ = std::make_unique<PreparedScene::Plan>();
-  PreparedScene::Plan& plan = *prepared.plan_;
-  plan.doc = read_scene_document(file);
-  plan.name = scene_name(plan.doc);
-  plan.build_index = build_index;
-  plan_objects(plan.planner, plan.doc);
+  prepared.plan_ = std::make_unique<PreparedScene::Plan>(read_scene_document(file, choices),
+                                                         build_index, choices);
+  plan_objects(prepared.plan_->planner, prepared.plan_->doc);
   return prepared;
 }
 
@@ -594,13 +642,14 @@ std::unique_ptr<Scene> build_scene(const PreparedScene& prepared) {
   return build_planned(plan.name, plan.build_index, plan.planner);
 }
 
-SceneDocument read_scene_document(const std::filesystem::path& file) {
+SceneDocument read_scene_document(const std::filesystem::path& file, const SceneChoices& choices) {
   SceneDocument doc;
   doc.file = file;
   doc.root = read_json_file(file);
   if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array())
     throw SceneLoadError(file.string() + ": expected {\"objects\": [...]} at the top");
-  collect_prefabs(doc.root["objects"], doc.prefabs, file);
+  for (const json& entry : doc.root["objects"])
+    collect_prefabs_of(entry, doc.prefabs, file, choices);
   return doc;
 }
 
@@ -620,7 +669,7 @@ GameObject& instantiate_prefab(Scene& scene, const std::filesystem::path& file,
   const std::filesystem::path path = resolve_content_path(file.string());
   std::map<std::string, json> prefabs;
   json root = read_json_file(path);
-  collect_prefabs_of(root, prefabs, path);
+  collect_prefabs_of(root, prefabs, path, {});
   Planner planner(prefabs);
   planner.create(root, -1, {{"", true}}, path.string(), "", Planner::Place::prefab_root);
   const bool was_building = scene.building();

@@ -18,7 +18,13 @@
 // as override keys are written). Ids written in the file must be unique; a name
 // path shared by several objects is only an error when something refers to it.
 // Problems inside a prefab also name the instance that brought it in.
+//
+// An object marked {"choice": "level", "children": [...]} holds alternatives: a load that
+// chooses {"level": 2} makes only its third child, and reads no prefab of the others. Each of
+// the others is an empty, inactive object named and placed as its entry says; references to
+// it or to what it would hold read null. A load that chooses nothing makes them all.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -34,6 +40,9 @@ class SceneLoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Which child each choice of a scene keeps, by the choice's name.
+using SceneChoices = std::map<std::string, int, std::less<>>;
+
 // A parsed scene file with its prefabs, ready to be built on the main thread.
 struct SceneDocument {
   std::filesystem::path file;
@@ -42,7 +51,8 @@ struct SceneDocument {
 };
 
 // Reads and parses a scene file and every prefab it uses (safe off the main thread).
-SceneDocument read_scene_document(const std::filesystem::path& file);
+SceneDocument read_scene_document(const std::filesystem::path& file,
+                                  const SceneChoices& choices = {});
 
 // A scene file read and worked out to the last object, component and field,
 // with every problem of its structure found: all that is left is making the objects.
@@ -55,13 +65,15 @@ class PreparedScene {
 
  private:
   struct Plan;
-  friend PreparedScene prepare_scene(const std::filesystem::path& file, int build_index);
+  friend PreparedScene prepare_scene(const std::filesystem::path& file, int build_index,
+                                     const SceneChoices& choices);
   friend std::unique_ptr<Scene> build_scene(const PreparedScene& prepared);
   std::unique_ptr<Plan> plan_;
 };
 
 // Reads and prepares a scene (safe off the main thread). Throws SceneLoadError.
-PreparedScene prepare_scene(const std::filesystem::path& file, int build_index);
+PreparedScene prepare_scene(const std::filesystem::path& file, int build_index,
+                            const SceneChoices& choices = {});
 // Makes the prepared scene's objects and fills their fields; nothing is activated yet.
 // Throws SceneLoadError for a problem only the made objects show (a missing reference).
 std::unique_ptr<Scene> build_scene(const PreparedScene& prepared);

@@ -14,10 +14,11 @@ namespace engine {
 
 namespace {
 
-std::future<PreparedScene> prepare_in_background(const std::filesystem::path& file,
-                                                 int build_index) {
-  return std::async(std::launch::async,
-                    [file, build_index] { return prepare_scene(file, build_index); });
+std::future<PreparedScene> prepare_in_background(const std::filesystem::path& file, int build_index,
+                                                 SceneChoices choices) {
+  return std::async(std::launch::async, [file, build_index, choices = std::move(choices)] {
+    return prepare_scene(file, build_index, choices);
+  });
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ bool SceneManager::load_scene(int build_index) {
   }
 }
 
-std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) {
+std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index,
+                                                               SceneChoices choices) {
   auto load = std::make_shared<AsyncSceneLoad>();
   load->build_index = build_index;
   if (build_index < 0 || build_index >= scene_count()) {
@@ -77,20 +79,20 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) 
     return load;
   }
   const std::filesystem::path& file = build_list_[build_index];
-  if (prefetched_ && prefetched_->file == file) {
+  if (prefetched_ && prefetched_->file == file && prefetched_->choices == choices) {
     load->reading_ = std::move(prefetched_->reading);
     prefetched_.reset();
   } else {
-    load->reading_ = prepare_in_background(file, build_index);
+    load->reading_ = prepare_in_background(file, build_index, std::move(choices));
   }
   loads_.push_back(load);
   return load;
 }
 
-void SceneManager::prefetch(int build_index) {
+void SceneManager::prefetch(int build_index, SceneChoices choices) {
   if (build_index < 0 || build_index >= scene_count()) return;
   const std::filesystem::path& file = build_list_[build_index];
-  if (prefetched_ && prefetched_->file == file) return;
+  if (prefetched_ && prefetched_->file == file && prefetched_->choices == choices) return;
   if (prefetched_) {
     // The player chose another scene: the unused read finishes and is dropped on a worker.
     keep_in_background(
@@ -102,7 +104,7 @@ void SceneManager::prefetch(int build_index) {
           }
         }));
   }
-  prefetched_ = Prefetch{file, prepare_in_background(file, build_index)};
+  prefetched_ = Prefetch{file, choices, prepare_in_background(file, build_index, choices)};
 }
 
 void SceneManager::keep_in_background(std::future<void> work) {

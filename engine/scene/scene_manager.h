@@ -47,11 +47,12 @@ class SceneManager : public System {
   // Builds the scene now; it becomes active at the end of the frame (at once outside one).
   // A bad index or file is reported and the current scene stays. Returns false then.
   bool load_scene(int build_index);
-  std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index);
+  // With choices, only the chosen alternatives of the scene are read and made.
+  std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index, SceneChoices choices = {});
   // Starts reading the scene's files in the background ahead of its load, so
-  // load_scene_async finds them read. A later prefetch replaces it; a bad index is ignored
-  // (the load reports it), and a file's errors surface when it is loaded.
-  void prefetch(int build_index);
+  // load_scene_async with the same choices finds them read. A later prefetch replaces it; a
+  // bad index is ignored (the load reports it), and a file's errors surface when it is loaded.
+  void prefetch(int build_index, SceneChoices choices = {});
 
   // A background load is reading, building or waiting for its switch.
   bool loading() const { return !loads_.empty(); }
@@ -72,6 +73,7 @@ class SceneManager : public System {
 
   struct Prefetch {
     std::filesystem::path file;
+    SceneChoices choices;
     std::future<PreparedScene> reading;
   };
 

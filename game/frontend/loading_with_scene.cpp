@@ -6,6 +6,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/ui/slider.h"
+#include "game/frontend/level_manager.h"
+#include "game/frontend/mode_selection.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ constexpr float kPanelFillPerSecond = 0.13f;
 constexpr int kMenuScene = 1;  // build index of the menu
 
 }  // namespace
+
+// A gameplay scene holds every level of its mode, and the player plays the one chosen last:
+// the others are neither read nor made.
+engine::SceneChoices loading_with_scene::choices() {
+  const int* level = level_manager::current_level_of(mode_selection::selected_mode());
+  if (!level) return {};
+  return {{"level", *level}};
+}
 
 engine::Slider* loading_with_scene::slider() const {
   engine::GameObject* carrier = slider_.get();
@@ -28,7 +38,7 @@ void loading_with_scene::on_enable() {
   if (engine::Slider* s = slider()) s->set_value(0.0f);
   scene_load_.reset();
   // The scene's files are read while the panel shows its first second.
-  if (load_scene) engine::SceneManager::get().prefetch(scene_number);
+  if (load_scene) engine::SceneManager::get().prefetch(scene_number, choices());
   start_routine(load_scene ? "loading_scene" : "opening_panel");
 }
 
@@ -41,7 +51,7 @@ void loading_with_scene::update() {
 engine::Routine loading_with_scene::loading_scene() {
   co_await engine::wait_realtime(1.0);
   co_await engine::next_frame();
-  scene_load_ = engine::SceneManager::get().load_scene_async(scene_number);
+  scene_load_ = engine::SceneManager::get().load_scene_async(scene_number, choices());
   scene_load_->allow_scene_activation = false;
   // The switch to the new scene takes this panel with it, and this routine too.
   while (!scene_load_->is_done() && !scene_load_->failed()) {

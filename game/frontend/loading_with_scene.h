@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/scene/scene_loader.h"
 
 namespace engine {
 class AsyncSceneLoad;
@@ -32,6 +33,7 @@ class loading_with_scene : public engine::Component {
 
  private:
   engine::Slider* slider() const;
+  static engine::SceneChoices choices();
   void give_up_loading();
 
   std::shared_ptr<engine::AsyncSceneLoad> scene_load_;

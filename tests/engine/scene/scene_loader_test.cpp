@@ -353,6 +353,71 @@ TEST_F(SceneLoaderTest, InstancesChangedAlikeStayApartFromEachOtherAndFromOtherC
   }
 }
 
+TEST_F(SceneLoaderTest, ChosenAlternativeAloneIsMadeTheOthersStandInEmptyAndInactive) {
+  struct Case {
+    engine::SceneChoices choices;
+    std::vector<std::string> made;  // of the alternatives A, B and C
+  };
+  const std::vector<Case> cases = {
+      {{}, {"A", "B", "C"}},
+      {{{"level", 0}}, {"A"}},
+      {{{"level", 1}}, {"B"}},
+      {{{"level", 2}}, {"C"}},
+      {{{"level", 9}}, {}},
+      {{{"mode", 0}}, {"A", "B", "C"}},  // a choice the scene does not offer changes nothing
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.made.empty() ? "none" : c.made.front() + "..";
+    auto scene =
+        engine::build_scene(engine::prepare_scene(kData / "scenes/choices.json", 0, c.choices));
+    auto made = [&](const std::string& name) {
+      return std::find(c.made.begin(), c.made.end(), name) != c.made.end();
+    };
+    // Each alternative's root carries a recorder; a stand-in carries nothing.
+    for (const std::string name : {"A", "B", "C"}) {
+      GameObject* alternative = scene->find_any("Levels/" + name);
+      ASSERT_NE(alternative, nullptr) << label << ": " << name;
+      EXPECT_EQ(alternative->get_component<TestRecorder>() != nullptr, made(name))
+          << label << ": " << name;
+      if (!made(name)) {
+        EXPECT_FALSE(alternative->active_self()) << label << ": " << name;
+        EXPECT_EQ(alternative->transform().child_count(), 0) << label << ": " << name;
+      }
+    }
+    TestRecorder* watcher = recorder(*scene, "Watcher");
+    ASSERT_NE(watcher, nullptr) << label;
+    GameObject* b = scene->find_any("Levels/B");
+    EXPECT_EQ(watcher->target.get(), made("B") ? b : nullptr) << label;
+    TestRecorder* a_sign = made("A") ? recorder(*scene, "Levels/A/Sign") : nullptr;
+    EXPECT_EQ(watcher->other.get(), a_sign) << label;
+    ASSERT_EQ(watcher->others.size(), 3u) << label;
+    EXPECT_EQ(watcher->others[0].get(), a_sign) << label;
+    EXPECT_EQ(watcher->others[1].get(),
+              made("B") ? recorder(*scene, "Levels/B/Stop/Sign") : nullptr)
+        << label;
+    EXPECT_EQ(watcher->others[2].get(), recorder(*scene, "Levels/C")) << label;
+    if (TestRecorder* chosen_c = recorder(*scene, "Levels/C")) {
+      EXPECT_EQ(chosen_c->target.get(), made("B") ? b : nullptr) << label << ": C's reference to B";
+    }
+  }
+}
+
+TEST_F(SceneLoaderTest, AlternativesLeftOutAreNotRead) {
+  const fs::path file = temp_ / "choice_of_broken.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Levels", "choice": "level", "children": [
+      {"id": "good", "prefab": "prefabs/stop.json"},
+      {"id": "gone", "prefab": "prefabs/no_such_level.json"}]}]})";
+  EXPECT_THROW(engine::prepare_scene(file, 0), SceneLoadError) << "every alternative is read";
+  auto scene = engine::build_scene(engine::prepare_scene(file, 0, {{"level", 0}}));
+  EXPECT_NE(scene->find_any("Levels/Stop"), nullptr);
+  try {
+    engine::prepare_scene(file, 0, {{"level", 1}});
+    ADD_FAILURE() << "the chosen alternative's prefab is read";
+  } catch (const SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("no_such_level.json"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndKeepTheirIdsApart) {
   auto scene = engine::load_scene_file(kData / "scenes/route.json", 2);
   GameObject* first = scene->find_any("Stops/FirstStop");

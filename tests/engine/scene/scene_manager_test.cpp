@@ -212,6 +212,35 @@ TEST_F(SceneManagerTest, PrefetchOfAnotherSceneNeverStandsInForTheOneLoaded) {
   EXPECT_TRUE(manager().load_scene_async(12)->failed()) << "a bad index is the load's to report";
 }
 
+TEST_F(SceneManagerTest, PrefetchForOneChoiceNeverStandsInForAnother) {
+  // The player picked a level, went back and picked another of the same scene.
+  manager().set_build_list({fs::path(BUSWAY_TEST_DATA) / "scenes/choices.json"});
+  // Each alternative's root carries a recorder; what stands in for one carries nothing.
+  const auto alternatives_made = [] {
+    std::vector<std::string> names;
+    for (const engine::Transform* child : scene().find_any("Levels")->transform().children())
+      if (child->game_object().get_component<TestRecorder>())
+        names.push_back(child->game_object().name);
+    return names;
+  };
+
+  manager().prefetch(0, {{"level", 0}});
+  auto load = manager().load_scene_async(0, {{"level", 1}});
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done());
+  EXPECT_EQ(alternatives_made(), std::vector<std::string>{"B"});
+
+  manager().prefetch(0, {{"level", 2}});
+  load = manager().load_scene_async(0, {{"level", 2}});
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done());
+  EXPECT_EQ(alternatives_made(), std::vector<std::string>{"C"});
+  load = manager().load_scene_async(0);  // its prefetch was used up: every alternative
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done());
+  EXPECT_EQ(alternatives_made(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(SceneManagerTest, PrefetchedBrokenSceneFailsWithTheSameClearError) {
   EXPECT_FALSE(manager().load_scene(kBroken));
   const std::string direct = manager().last_error();
