@@ -237,7 +237,13 @@ void PhysicsWorld::build_object(Collider& c) {
   if (auto* solid = btRigidBody::upcast(c.object_.get()))
     world_->addRigidBody(solid);
   else  // found by contact tests only: it pairs with nothing while the world steps
-    world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::SensorTrigger, 0);
+    add_sensor(*c.object_);
+}
+
+void PhysicsWorld::add_sensor(btCollisionObject& sensor) {
+  world_->addCollisionObject(&sensor, btBroadphaseProxy::SensorTrigger, 0);
+  // Asleep, the step leaves its bounds alone: place() renews them whenever it moves.
+  sensor.setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::drop_object(Collider& c) {

@@ -80,6 +80,7 @@ class PhysicsWorld : public System {
   void sync_colliders();
   void place(Collider& collider);
   void build_object(Collider& collider);
+  void add_sensor(btCollisionObject& sensor);
   void drop_object(Collider& collider);
   void rebuild(RigidBody& body);
   void sync_body(RigidBody& body);
