@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -35,31 +34,15 @@ glm::vec3 quat_to_euler_degrees(glm::quat q) {
   return deg;
 }
 
-namespace {
-
-// To the bit, so that writing -0 over 0 still counts as a change.
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
-
-// Writing the pose an object already has moves nothing: its caches and the colliders that
-// watch it stay as they are.
 void Transform::set_local_position(glm::vec3 p) {
-  if (same_bits(p, local_position_)) return;
   local_position_ = p;
   touched();
 }
 void Transform::set_local_rotation(glm::quat q) {
-  const glm::quat normalized = glm::normalize(q);
-  if (same_bits(normalized, local_rotation_)) return;
-  local_rotation_ = normalized;
+  local_rotation_ = glm::normalize(q);
   touched();
 }
 void Transform::set_local_scale(glm::vec3 s) {
-  if (same_bits(s, local_scale_)) return;
   local_scale_ = s;
   touched();
 }

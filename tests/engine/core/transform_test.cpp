@@ -212,44 +212,5 @@ TEST_F(TransformTest, PoseVersionChangesWheneverTheWorldPoseMayHaveChanged) {
   EXPECT_EQ(item.pose_version(), seen) << "its old parent no longer matters";
 }
 
-TEST_F(TransformTest, WritingThePoseItHasMovesNothingButMinusZeroCounts) {
-  Transform& parent = make("Parent", {1, 2, 3}, {0, 30, 0});
-  Transform& item = make("Item", {0, 1, 0}, {}, 1.0f, &parent.game_object());
-  struct Case {
-    const char* what;
-    void (*write)(Transform&);
-    bool moves;
-  };
-  const Case cases[] = {
-      {"same position",
-       [](Transform& t) {
-         t.set_local_position({0, 1, 0});
-       },
-       false},
-      {"same rotation", [](Transform& t) { t.set_local_rotation(t.local_rotation()); }, false},
-      {"same scale", [](Transform& t) { t.set_local_scale(glm::vec3(1.0f)); }, false},
-      {"same angles",
-       [](Transform& t) {
-         t.set_local_euler_angles({0, 0, 0});
-       },
-       false},
-      {"minus zero",
-       [](Transform& t) {
-         t.set_local_position({-0.0f, 1, 0});
-       },
-       true},
-      {"new position",
-       [](Transform& t) {
-         t.set_local_position({0, 2, 0});
-       },
-       true},
-  };
-  for (const Case& c : cases) {
-    const unsigned long long seen = item.pose_version();
-    c.write(item);
-    EXPECT_EQ(item.pose_version() != seen, c.moves) << c.what;
-  }
-}
-
 }  // namespace
 }  // namespace busway_test
