@@ -330,6 +330,7 @@ LevelSpeed drive_headless(int mode, int level) {
 
 std::vector<LevelSpeed> measure_headless() {
   engine::Application::set_headless(true);
+  engine::Application::set_drawing(false);
   std::vector<LevelSpeed> speeds;
   start_game();
   const int scenes = engine::SceneManager::get().scene_count();
@@ -339,6 +340,7 @@ std::vector<LevelSpeed> measure_headless() {
     for (int level = 0; level < levels; ++level) speeds.push_back(drive_headless(mode, level));
   }
   engine::Engine::reset();
+  engine::Application::set_drawing(true);
   return speeds;
 }
 

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   if (options->screenshot) return busway::run_screenshot(*options);
   if (options->script) {
     engine::Application::set_headless(true);
+    engine::Application::set_drawing(false);
     busway::ScriptResult result = busway::run_qa_script(*options->script);
     if (!result.passed) {
       std::cerr << result.message << "\n";

@@ -83,6 +83,7 @@ void start_sound(bool headless) {
 
 int run_headless_demo(const Options& options) {
   engine::Application::set_headless(true);
+  engine::Application::set_drawing(false);
   start_sound(true);
   return run_demo_tour(nullptr, options.frames);
 }
@@ -91,7 +92,10 @@ int run_autoplay(const Options& options) {
   const auto [mode, level] = *options.autoplay;
   std::unique_ptr<WindowedGame> game;
   if (!options.headless) game = WindowedGame::open(options, false);
-  if (!game) engine::Application::set_headless(true);
+  if (!game) {
+    engine::Application::set_headless(true);
+    engine::Application::set_drawing(false);
+  }
   start_sound(!game);
   const LevelResult r = autoplay_level(mode, level, game ? game->window.get() : nullptr);
   std::cout << describe(mode, level, r) << std::endl;

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/application.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -61,7 +62,7 @@ void MapView::late_update() {
     const glm::vec3 at = followed->transform().position();
     transform().set_position({at.x, transform().position().y, at.z});
   }
-  place_pins();
+  if (engine::Application::drawing()) place_pins();
 }
 
 void MapView::on_destroy() {

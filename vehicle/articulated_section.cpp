@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/frame/application.h"
 #include "engine/frame/engine.h"
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/physics_world.h"
@@ -189,7 +190,7 @@ void ArticulatedSection::damp_swing(float dt) {
 
 void ArticulatedSection::update() {
   if (!axle_.built() || !body_ || !front_) return;
-  axle_.place(wheels, transform());
+  if (engine::Application::drawing()) axle_.place(wheels, transform());
   place_bellows();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/application.h"
 #include "engine/frame/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -167,7 +168,7 @@ float CarController::wheel_steer(glm::vec3 rest, float centre_angle) const {
 void CarController::update() {
   if (!wheels_.built() || !body_) return;
   read_speed();
-  wheels_.place(wheel_objects, transform());
+  if (engine::Application::drawing()) wheels_.place(wheel_objects, transform());
   play_sounds();
 }
 

@@ -140,12 +140,18 @@ void PoseWatch::watch(Transform* transform) {
   }
 }
 
+void PoseWatch::hear_move() {
+  if (moved) return;
+  moved = true;
+  if (on_move) on_move();
+}
+
 void Transform::count_watches(int delta) {
   for (Transform* t = this; t; t = t->parent_) t->watches_below_ += delta;
 }
 
 void Transform::tell_watches() {
-  for (PoseWatch* w : watches_) w->moved = true;
+  for (PoseWatch* w : watches_) w->hear_move();
   for (Transform* c : children_)
     if (c->watches_below_ > 0) c->tell_watches();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
 // World poses are computed on demand from the parent chain.
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -24,9 +25,12 @@ class PoseWatch {
   // Hears `transform` from now on (nullptr: nothing).
   void watch(Transform* transform);
   bool moved = false;
+  // Called as `moved` turns true.
+  std::function<void()> on_move;
 
  private:
   friend class Transform;
+  void hear_move();
   Transform* transform_ = nullptr;
 };
 

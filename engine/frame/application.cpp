@@ -18,6 +18,7 @@ namespace {
 struct State {
   std::vector<std::string> urls;
   bool headless = true;
+  bool drawing = true;
 };
 State& state() {
   static State s;
@@ -82,6 +83,12 @@ const std::vector<std::string>& opened_urls() {
 }
 void set_headless(bool headless) {
   state().headless = headless;
+}
+bool drawing() {
+  return state().drawing;
+}
+void set_drawing(bool drawing) {
+  state().drawing = drawing;
 }
 void quit() {
   Engine::get().request_quit();

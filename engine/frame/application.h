@@ -15,6 +15,11 @@ bool is_web_link(std::string_view url);
 // Links opened so far; headless runs only record them.
 const std::vector<std::string>& opened_urls();
 void set_headless(bool headless);
+// Whether anything draws the scene. Runs that only simulate (the benchmark's headless
+// levels, the headless demo, autoplay and QA scripts without a window) turn it off, and
+// components skip the work that only a picture shows.
+bool drawing();
+void set_drawing(bool drawing);
 void quit();
 
 }  // namespace engine::Application

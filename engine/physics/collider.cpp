@@ -22,11 +22,13 @@ Collider::~Collider() {
 // The world picks both changes up before its next step or query.
 void Collider::set_trigger(bool trigger) {
   is_trigger = trigger;
+  if (world_) world_->queue(*this);
 }
 
 void Collider::shape_changed() {
   shape_dirty_ = true;
   dirty_ = true;
+  if (world_) world_->queue(*this);
 }
 
 Collider::Placement Collider::placement_in_world() const {

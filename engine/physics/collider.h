@@ -30,6 +30,7 @@ class Collider : public Component {
   ~Collider() override;
 
   // A trigger does not collide: it reports entry, stay and exit of the colliders overlapping it.
+  // Once the collider is in the world, change it with set_trigger.
   bool is_trigger = false;
   void set_trigger(bool trigger);
 
@@ -68,6 +69,8 @@ class Collider : public Component {
   unsigned long long generation_ = 0;  // bumped each time it joins a world
   PoseWatch pose_watch_;               // its object or an ancestor moved since it was placed
   bool dirty_ = true;                  // placement must be worked out again
+  bool queued_ = false;                // on its world's list of colliders to look at
+  unsigned long long joined_ = 0;      // when it joined its world, for the world's order
   bool shape_dirty_ = true;            // the Bullet shape must be made again
   bool riding_ = false;                // part of body_'s compound shape
   bool built_trigger_ = false;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_glue.h"
@@ -110,8 +111,11 @@ void PhysicsWorld::add(Collider& collider) {
   collider.shape_dirty_ = true;
   collider.body_ = nullptr;
   collider.riding_ = false;
+  collider.joined_ = ++joins_;
   collider.pose_watch_.watch(&collider.transform());
+  collider.pose_watch_.on_move = [this, &collider] { queue(collider); };
   colliders_.push_back(&collider);
+  queue(collider);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -125,7 +129,9 @@ void PhysicsWorld::forget(Collider& collider) {
 void PhysicsWorld::leave(Collider& collider, bool announce) {
   triggers_.shapes_changed();
   std::erase(colliders_, &collider);
+  if (std::exchange(collider.queued_, false)) std::erase(queued_, &collider);
   collider.pose_watch_.watch(nullptr);
+  collider.pose_watch_.on_move = nullptr;
   if (RigidBody* body = collider.body_; body && collider.riding_) {
     body->shape_dirty_ = true;
     std::replace(body->part_colliders_.begin(), body->part_colliders_.end(), &collider,
@@ -148,7 +154,7 @@ void PhysicsWorld::add(RigidBody& body) {
   body.apply_settings();
   body.shape_dirty_ = true;
   // Colliders on its object and below now ride on it.
-  for (Collider* c : colliders_) c->dirty_ = true;
+  queue_all();
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -157,10 +163,9 @@ void PhysicsWorld::remove(RigidBody& body) {
   if (body.in_world_) world_->removeRigidBody(body.body_.get());
   body.in_world_ = false;
   body.world_ = nullptr;
-  for (Collider* c : colliders_) {
+  for (Collider* c : colliders_)
     if (c->body_ == &body) c->body_ = nullptr;
-    c->dirty_ = true;
-  }
+  queue_all();
 }
 
 void PhysicsWorld::clear() {
@@ -176,13 +181,33 @@ RigidBody* PhysicsWorld::body_for(const Collider& collider) const {
   return nullptr;
 }
 
-void PhysicsWorld::sync_colliders() {
+void PhysicsWorld::queue(Collider& collider) {
+  if (std::exchange(collider.queued_, true)) return;
+  queued_.push_back(&collider);
+}
+
+void PhysicsWorld::queue_all() {
   for (Collider* c : colliders_) {
+    c->dirty_ = true;
+    queue(*c);
+  }
+}
+
+// Only the queued colliders can need placing; they are placed in the order they joined, as a
+// walk over every collider would place them.
+void PhysicsWorld::sync_colliders() {
+  placing_.swap(queued_);
+  queued_.clear();
+  std::sort(placing_.begin(), placing_.end(),
+            [](const Collider* a, const Collider* b) { return a->joined_ < b->joined_; });
+  for (Collider* c : placing_) {
+    c->queued_ = false;
     if (!c->dirty_ && !c->pose_watch_.moved && c->is_trigger == c->built_trigger_) continue;
     place(*c);
     c->pose_watch_.moved = false;
     c->dirty_ = false;
   }
+  placing_.clear();
   for (RigidBody* body : bodies_)
     if (body->shape_dirty_) rebuild(*body);
 }
@@ -237,7 +262,13 @@ void PhysicsWorld::build_object(Collider& c) {
   if (auto* solid = btRigidBody::upcast(c.object_.get()))
     world_->addRigidBody(solid);
   else  // found by contact tests only: it pairs with nothing while the world steps
-    world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::SensorTrigger, 0);
+    add_sensor(*c.object_);
+}
+
+void PhysicsWorld::add_sensor(btCollisionObject& sensor) {
+  world_->addCollisionObject(&sensor, btBroadphaseProxy::SensorTrigger, 0);
+  // Asleep, the step leaves its bounds alone: place() renews them whenever it moves.
+  sensor.setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::drop_object(Collider& c) {

@@ -77,9 +77,13 @@ class PhysicsWorld : public System {
   void remove(RigidBody& body);
   void clear();
 
+  // Puts a collider on the list the next sync looks at: new, moved or changed.
+  void queue(Collider& collider);
+  void queue_all();
   void sync_colliders();
   void place(Collider& collider);
   void build_object(Collider& collider);
+  void add_sensor(btCollisionObject& sensor);
   void drop_object(Collider& collider);
   void rebuild(RigidBody& body);
   void sync_body(RigidBody& body);
@@ -95,6 +99,9 @@ class PhysicsWorld : public System {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Collider*> colliders_;  // in the order they joined
+  std::vector<Collider*> queued_;     // what the next sync looks at, in any order
+  std::vector<Collider*> placing_;    // scratch of sync_colliders
+  unsigned long long joins_ = 0;
   std::vector<RigidBody*> bodies_;
   std::vector<btCollisionObject*> moved_bodies_;  // scratch of update_body_bounds
   TriggerTracker triggers_;

@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/frame/application.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
 
@@ -189,6 +190,10 @@ void ParticleEmitter::on_disable() {
 void ParticleEmitter::update() {
   const float dt = Time::delta_time();
   if (dt <= 0.0f) return;
+  if (!Application::drawing()) {
+    births(dt);
+    return;
+  }
   // Only spray leaves along the emitter's forward; the others need not work it out.
   const glm::vec3 forward =
       kind == ParticleKind::spray ? transform().forward() : glm::vec3(0.0f, 0.0f, 1.0f);

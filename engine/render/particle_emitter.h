@@ -10,6 +10,8 @@
 // (by the renderer as it draws, by anything that counts them), each as it would
 // have run in its frame. A run that never looks (headless) keeps at most about
 // one lifetime of steps: older ones could only hold particles that are gone.
+// Where nothing draws at all (Application::drawing), update only keeps count of the
+// emission, so a one-shot still ends on time, and no particles are made.
 // Restarting an effect is deactivating and re-activating its object.
 #include <cstdint>
 #include <glm/glm.hpp>

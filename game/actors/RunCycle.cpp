@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/frame/application.h"
 #include "engine/reflect/registry.h"
 #include "engine/time/clock.h"
 
@@ -31,6 +32,7 @@ void RunCycle::late_update() {
   const float wanted = pace * (running ? run_swing : walk_swing);
   swing_ += (wanted - swing_) * std::min(1.0f, kEase * dt);
   const float s = std::sin(phase_) * swing_;
+  if (!engine::Application::drawing()) return;
   const float bend = running ? kRunArmBend * pace : 0.0f;
   pose_limb("LegL", s, 0.0f);
   pose_limb("LegR", -s, 0.0f);

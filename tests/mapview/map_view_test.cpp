@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/application.h"
 #include "engine/frame/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -82,6 +83,17 @@ TEST_F(MapPins, APinFollowsTheViewAndGoesWithItsMarker) {
   Engine::get().frame(kFrame);
   EXPECT_FALSE(view->pin_of(stop)->active_self());
   EXPECT_EQ(view->pin_of(fuel), nullptr) << "a marker gone with its object";
+}
+
+TEST_F(MapPins, PinsWaitUntilSomethingDraws) {
+  MapMarker& stop = marker("stop", {10.0f, 2.0f, 20.0f});
+  engine::Application::set_drawing(false);
+  Engine::get().frames(3, kFrame);
+  engine::Application::set_drawing(true);
+  EXPECT_EQ(view->pin_of(stop), nullptr) << "pinned while nobody draws";
+  Engine::get().frame(kFrame);
+  ASSERT_NE(view->pin_of(stop), nullptr);
+  EXPECT_LT(glm::distance(pin_at(stop), glm::vec3(10.0f, 85.0f, 20.0f)), 1e-4f);
 }
 
 TEST(MapViewFollow, TakesTheSelectedBusAndKeepsOverItAtItsOwnHeight) {

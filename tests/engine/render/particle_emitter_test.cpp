@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/application.h"
 #include "engine/frame/engine.h"
 #include "engine/time/clock.h"
 
@@ -63,6 +64,21 @@ TEST_F(ParticleEmitterTest, OneShotRunByFramesStopsAtItsDuration) {
   Engine::get().frames(45);  // 0.75 s
   EXPECT_FALSE(e.is_emitting());
   EXPECT_EQ(e.particle_count(), 5);
+}
+
+TEST_F(ParticleEmitterTest, UndrawnMakesNoParticlesButAOneShotStillEnds) {
+  auto& e = make(ParticleKind::spray);
+  e.looping = false;
+  e.duration = 0.5f;
+  e.play();
+  Application::set_drawing(false);
+  Engine::get().frames(24);  // 0.4 s
+  const bool emitting_before_its_end = e.is_emitting();
+  Engine::get().frames(21);  // 0.75 s
+  Application::set_drawing(true);
+  EXPECT_TRUE(emitting_before_its_end);
+  EXPECT_FALSE(e.is_emitting());
+  EXPECT_EQ(e.particle_count(), 0);
 }
 
 TEST_F(ParticleEmitterTest, RestartingTheObjectClearsAndPlaysAgain) {
