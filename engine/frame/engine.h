@@ -2,6 +2,7 @@
 // The running game: the clock, the active scene, delayed calls, routines and
 // the systems (physics, tweens, UI, rendering) stepped in a fixed frame order.
 #include <functional>
+#include <future>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -97,6 +98,9 @@ class Engine {
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
 
+  // Hands the old scene's pages back on a worker, so the new scene's first frame does not wait.
+  void return_freed_pages_in_background();
+
   TimeContext time_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> next_scene_;
@@ -109,6 +113,7 @@ class Engine {
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;
   bool quit_requested_ = false;
+  std::future<void> returning_pages_;  // waited for as the engine goes
 };
 
 }  // namespace engine
