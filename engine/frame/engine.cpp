@@ -152,6 +152,10 @@ void Engine::return_freed_pages_in_background() {
   returning_pages_ = std::async(std::launch::async, return_freed_pages);
 }
 
+void Engine::prepare_for(Scene& scene) {
+  each_system([&](System& s) { s.prepare_for(scene); });
+}
+
 void Engine::frames(int count, double real_dt) {
   for (int i = 0; i < count; ++i) frame(real_dt);
 }

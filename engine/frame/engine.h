@@ -33,6 +33,8 @@ class System {
   // Before the objects of the outgoing scene are destroyed, and after.
   virtual void scene_unloading() {}
   virtual void scene_unloaded() {}
+  // A scene built ahead of its switch, while another one runs: time to get ready for it.
+  virtual void prepare_for(Scene& /*scene*/) {}
 };
 
 // Registers a system that every engine makes when it starts, in slot order
@@ -85,6 +87,8 @@ class Engine {
   // Makes `scene` the active one: at the end of the frame, or at once outside a frame.
   void replace_scene(std::unique_ptr<Scene> scene);
   bool scene_switch_pending() const { return static_cast<bool>(next_scene_); }
+  // Lets every system get ready for a scene built ahead of its switch.
+  void prepare_for(Scene& scene);
 
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }

@@ -79,6 +79,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index) 
   const std::filesystem::path& file = build_list_[build_index];
   if (prefetched_ && prefetched_->file == file) {
     load->reading_ = std::move(prefetched_->reading);
+    load->built_ = std::move(prefetched_->built);
     prefetched_.reset();
   } else {
     load->reading_ = prepare_in_background(file, build_index);
@@ -91,7 +92,7 @@ void SceneManager::prefetch(int build_index) {
   if (build_index < 0 || build_index >= scene_count()) return;
   const std::filesystem::path& file = build_list_[build_index];
   if (prefetched_ && prefetched_->file == file) return;
-  if (prefetched_) {
+  if (prefetched_ && prefetched_->reading.valid()) {
     // The player chose another scene: the unused read finishes and is dropped on a worker.
     keep_in_background(
         std::async(std::launch::async, [old = std::move(prefetched_->reading)]() mutable {
@@ -102,12 +103,39 @@ void SceneManager::prefetch(int build_index) {
           }
         }));
   }
-  prefetched_ = Prefetch{file, prepare_in_background(file, build_index)};
+  prefetched_ = Prefetch{file, prepare_in_background(file, build_index), nullptr, false};
 }
 
 void SceneManager::keep_in_background(std::future<void> work) {
   forget_finished_work();
   background_.push_back(std::move(work));
+}
+
+// A city's plan is a few hundred thousand small pieces: they are freed on a worker, and their
+// pages handed back, or the level would keep the plan's size on top of its own.
+void SceneManager::free_in_background(PreparedScene prepared) {
+  keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
+    { PreparedScene freed = std::move(prepared); }
+    return_freed_pages();
+  }));
+}
+
+// While the loading panel shows its first second: its load then only has to switch.
+void SceneManager::build_prefetch_once_read() {
+  if (!prefetched_ || prefetched_->done) return;
+  std::future<PreparedScene>& reading = prefetched_->reading;
+  if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  try {
+    PreparedScene prepared = reading.get();
+    prefetched_->built = build_scene(prepared);
+    free_in_background(std::move(prepared));
+    Engine::get().prepare_for(*prefetched_->built);
+  } catch (const SceneLoadError&) {
+    std::promise<PreparedScene> failed;
+    failed.set_exception(std::current_exception());
+    reading = failed.get_future();
+  }
+  prefetched_->done = true;
 }
 
 void SceneManager::forget_finished_work() {
@@ -121,20 +149,18 @@ void SceneManager::begin_frame() {
     announce_pending_ = false;
     for (auto& listener : listeners_) listener(Engine::get().scene());
   }
-  // The file is read on a worker while the rest of the frame runs; the next
-  // frame waits for it, so every run reaches 0.9 and switches on the same frame.
+  build_prefetch_once_read();
+  // The file is read on a worker while the rest of the frame runs; the next frame waits for it
+  // (unless a prefetch built it already), so every run reaches 0.9 and switches on the same frame.
   for (auto& load : loads_) {
     if (load->read_ || load->failed_) continue;
     try {
-      PreparedScene prepared = load->reading_.get();
-      load->built_ = build_scene(prepared);
+      if (!load->built_) {
+        PreparedScene prepared = load->reading_.get();
+        load->built_ = build_scene(prepared);
+        free_in_background(std::move(prepared));
+      }
       load->read_ = true;
-      // A city's plan is a few hundred thousand small pieces: they are freed on a worker, and
-      // their pages handed back, or the level would keep the plan's size on top of its own.
-      keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
-        { PreparedScene freed = std::move(prepared); }
-        return_freed_pages();
-      }));
     } catch (const SceneLoadError& e) {
       last_error_ = e.what();
       warn(last_error_);

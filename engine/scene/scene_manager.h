@@ -48,10 +48,13 @@ class SceneManager : public System {
   // A bad index or file is reported and the current scene stays. Returns false then.
   bool load_scene(int build_index);
   std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index);
-  // Starts reading the scene's files in the background ahead of its load, so
-  // load_scene_async finds them read. A later prefetch replaces it; a bad index is ignored
-  // (the load reports it), and a file's errors surface when it is loaded.
+  // Starts reading the scene's files in the background ahead of its load, and builds the scene
+  // on the first frame that finds them read, so load_scene_async finds it built. A later
+  // prefetch replaces it; a bad index is ignored (the load reports it), and a file's errors
+  // surface when it is loaded.
   void prefetch(int build_index);
+  // The prefetch has done all it can ahead: its scene is built, or its error kept for the load.
+  bool prefetch_done() const { return prefetched_ && prefetched_->done; }
 
   // A background load is reading, building or waiting for its switch.
   bool loading() const { return !loads_.empty(); }
@@ -69,10 +72,15 @@ class SceneManager : public System {
   // Work left to a worker (a document let go, a prefetch nobody used): finished ones go.
   void keep_in_background(std::future<void> work);
   void forget_finished_work();
+  void free_in_background(PreparedScene prepared);
+  void build_prefetch_once_read();
 
+  // Read on a worker, then built; a read or build that failed keeps its error in `reading`.
   struct Prefetch {
     std::filesystem::path file;
     std::future<PreparedScene> reading;
+    std::unique_ptr<Scene> built;
+    bool done = false;
   };
 
   std::vector<std::filesystem::path> build_list_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/reflect/registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/load_scene_after.h"
@@ -61,6 +63,15 @@ class SceneManagerTest : public EngineTest {
     EngineTest::TearDown();
   }
   static SceneManager& manager() { return SceneManager::get(); }
+  // The reading is on a worker: frames run until the prefetch has built what it read.
+  static void run_until_prefetch_done() {
+    constexpr int kMostFrames = 1'000'000;
+    for (int i = 0; i < kMostFrames && !manager().prefetch_done(); ++i) {
+      game().frame(kFrame);
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(manager().prefetch_done());
+  }
 
   std::vector<std::string> loaded;
 
@@ -186,6 +197,37 @@ TEST_F(SceneManagerTest, PrefetchedSceneIsTheSceneAFreshReadBuilds) {
   ASSERT_TRUE(load->is_done()) << "a prefetched scene switches on the same frame as any other";
   EXPECT_EQ(manager().active_index(), kRoute);
   EXPECT_EQ(describe(scene()), fresh);
+}
+
+TEST_F(SceneManagerTest, PrefetchBuildsTheSceneAheadAndItsLoadOnlySwitches) {
+  const std::vector<std::string> fresh =
+      describe(*engine::load_scene_file(manager().scene_path(kRoute), kRoute));
+  manager().prefetch(kRoute);
+  run_until_prefetch_done();
+  EXPECT_EQ(manager().active_name(), "Current");
+  EXPECT_TRUE(TestRecorder::labels_of("awake").empty()) << "built ahead, not created";
+
+  auto load = manager().load_scene_async(kRoute);
+  EXPECT_EQ(load->progress(), 0.0f) << "reaches 0.9 on the next frame, as any load";
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done());
+  EXPECT_EQ(manager().active_index(), kRoute);
+  EXPECT_EQ(describe(scene()), fresh);
+  EXPECT_FALSE(manager().prefetch_done()) << "the load took the built scene";
+}
+
+TEST_F(SceneManagerTest, SceneThatFailsToBuildAheadFailsOnlyWhenLoaded) {
+  manager().prefetch(kBroken);
+  run_until_prefetch_done();
+  EXPECT_TRUE(manager().last_error().empty()) << "nobody has asked for it yet";
+
+  auto load = manager().load_scene_async(kBroken);
+  game().frame(kFrame);
+  EXPECT_TRUE(load->failed());
+  const std::string ahead = manager().last_error();
+  EXPECT_FALSE(manager().load_scene(kBroken));
+  EXPECT_EQ(ahead, manager().last_error());
+  EXPECT_EQ(manager().active_name(), "Current");
 }
 
 TEST_F(SceneManagerTest, PrefetchOfAnotherSceneNeverStandsInForTheOneLoaded) {
