@@ -103,7 +103,7 @@ void SceneManager::prefetch(int build_index) {
           }
         }));
   }
-  prefetched_ = Prefetch{file, prepare_in_background(file, build_index), nullptr, false};
+  prefetched_ = Prefetch{file, prepare_in_background(file, build_index), nullptr, false, false};
 }
 
 void SceneManager::keep_in_background(std::future<void> work) {
@@ -122,20 +122,29 @@ void SceneManager::free_in_background(PreparedScene prepared) {
 
 // While the loading panel shows its first second: its load then only has to switch.
 void SceneManager::build_prefetch_once_read() {
-  if (!prefetched_ || prefetched_->done) return;
+  if (!prefetched_) return;
+  if (prefetched_->done) return prepare_for_prefetch_once_plans_freed();
   std::future<PreparedScene>& reading = prefetched_->reading;
   if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   try {
     PreparedScene prepared = reading.get();
     prefetched_->built = build_scene(prepared);
     free_in_background(std::move(prepared));
-    Engine::get().prepare_for(*prefetched_->built);
   } catch (const SceneLoadError&) {
     std::promise<PreparedScene> failed;
     failed.set_exception(std::current_exception());
     reading = failed.get_future();
   }
   prefetched_->done = true;
+}
+
+// Textures made while a plan is still being freed would add up with it at the peak of memory.
+void SceneManager::prepare_for_prefetch_once_plans_freed() {
+  if (!prefetched_->built || prefetched_->prepared) return;
+  forget_finished_work();
+  if (!background_.empty()) return;
+  prefetched_->prepared = true;
+  Engine::get().prepare_for(*prefetched_->built);
 }
 
 void SceneManager::forget_finished_work() {

@@ -74,6 +74,7 @@ class SceneManager : public System {
   void forget_finished_work();
   void free_in_background(PreparedScene prepared);
   void build_prefetch_once_read();
+  void prepare_for_prefetch_once_plans_freed();
 
   // Read on a worker, then built; a read or build that failed keeps its error in `reading`.
   struct Prefetch {
@@ -81,6 +82,7 @@ class SceneManager : public System {
     std::future<PreparedScene> reading;
     std::unique_ptr<Scene> built;
     bool done = false;
+    bool prepared = false;  // the systems have got ready for the built scene
   };
 
   std::vector<std::filesystem::path> build_list_;
