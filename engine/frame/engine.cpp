@@ -1,6 +1,7 @@
 #include "engine/frame/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -141,6 +142,20 @@ void Engine::frame(double real_dt) {
   if (next_scene_) switch_scene_now();
 }
 
+// The old scene's memory lies scattered among the new one's: without handing the freed pages
+// back, the process keeps the old scene's size on top of the new one for good. One hand-back
+// at a time: a switch made while one is at work skips its own, and the next one finds them.
+void Engine::return_freed_pages_in_background() {
+  if (returning_pages_.valid() &&
+      returning_pages_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  returning_pages_ = std::async(std::launch::async, return_freed_pages);
+}
+
+void Engine::prepare_for(Scene& scene) {
+  each_system([&](System& s) { s.prepare_for(scene); });
+}
+
 void Engine::frames(int count, double real_dt) {
   for (int i = 0; i < count; ++i) frame(real_dt);
 }
@@ -156,9 +171,7 @@ void Engine::switch_scene_now() {
   scene_->destroy_all();
   each_system([&](System& s) { s.scene_unloaded(); });
   scene_ = std::move(incoming);
-  // The old scene's memory lies scattered among the new one's: without handing the freed pages
-  // back, the process keeps the old scene's size on top of the new one for good.
-  return_freed_pages();
+  return_freed_pages_in_background();
   fixed_accumulator_ = 0.0;
   scene_->finish_building();
 }

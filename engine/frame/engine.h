@@ -2,6 +2,7 @@
 // The running game: the clock, the active scene, delayed calls, routines and
 // the systems (physics, tweens, UI, rendering) stepped in a fixed frame order.
 #include <functional>
+#include <future>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -32,6 +33,8 @@ class System {
   // Before the objects of the outgoing scene are destroyed, and after.
   virtual void scene_unloading() {}
   virtual void scene_unloaded() {}
+  // A scene built ahead of its switch, while another one runs: time to get ready for it.
+  virtual void prepare_for(Scene& /*scene*/) {}
 };
 
 // Registers a system that every engine makes when it starts, in slot order
@@ -84,6 +87,8 @@ class Engine {
   // Makes `scene` the active one: at the end of the frame, or at once outside a frame.
   void replace_scene(std::unique_ptr<Scene> scene);
   bool scene_switch_pending() const { return static_cast<bool>(next_scene_); }
+  // Lets every system get ready for a scene built ahead of its switch.
+  void prepare_for(Scene& scene);
 
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
@@ -97,6 +102,9 @@ class Engine {
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
 
+  // Hands the old scene's pages back on a worker, so the new scene's first frame does not wait.
+  void return_freed_pages_in_background();
+
   TimeContext time_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> next_scene_;
@@ -109,6 +117,7 @@ class Engine {
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;
   bool quit_requested_ = false;
+  std::future<void> returning_pages_;  // waited for as the engine goes
 };
 
 }  // namespace engine

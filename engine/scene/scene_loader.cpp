@@ -89,8 +89,9 @@ void collect_prefabs_of(const json& entry, std::map<std::string, json>& prefabs,
         throw SceneLoadError(file.string() + ": object '" + text_or(entry, "id", path) +
                              "': prefab: " + e.what());
       }
-      prefabs.emplace(path, prefab);
-      collect_prefabs_of(prefab, prefabs, resolve_content_path(path), choices);
+      // Map entries stay put as others join, so the stored tree is walked, not a copy.
+      const json& stored = prefabs.emplace(path, std::move(prefab)).first->second;
+      collect_prefabs_of(stored, prefabs, resolve_content_path(path), choices);
     }
   }
   if (!entry.contains("children") || !entry["children"].is_array()) return;

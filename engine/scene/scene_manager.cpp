@@ -81,6 +81,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_scene_async(int build_index,
   const std::filesystem::path& file = build_list_[build_index];
   if (prefetched_ && prefetched_->file == file && prefetched_->choices == choices) {
     load->reading_ = std::move(prefetched_->reading);
+    load->built_ = std::move(prefetched_->built);
     prefetched_.reset();
   } else {
     load->reading_ = prepare_in_background(file, build_index, std::move(choices));
@@ -93,7 +94,7 @@ void SceneManager::prefetch(int build_index, SceneChoices choices) {
   if (build_index < 0 || build_index >= scene_count()) return;
   const std::filesystem::path& file = build_list_[build_index];
   if (prefetched_ && prefetched_->file == file && prefetched_->choices == choices) return;
-  if (prefetched_) {
+  if (prefetched_ && prefetched_->reading.valid()) {
     // The player chose another scene: the unused read finishes and is dropped on a worker.
     keep_in_background(
         std::async(std::launch::async, [old = std::move(prefetched_->reading)]() mutable {
@@ -104,12 +105,49 @@ void SceneManager::prefetch(int build_index, SceneChoices choices) {
           }
         }));
   }
-  prefetched_ = Prefetch{file, choices, prepare_in_background(file, build_index, choices)};
+  prefetched_ = Prefetch{file,    choices, prepare_in_background(file, build_index, choices),
+                         nullptr, false,   false};
 }
 
 void SceneManager::keep_in_background(std::future<void> work) {
   forget_finished_work();
   background_.push_back(std::move(work));
+}
+
+// A city's plan is a few hundred thousand small pieces: they are freed on a worker, and their
+// pages handed back, or the level would keep the plan's size on top of its own.
+void SceneManager::free_in_background(PreparedScene prepared) {
+  keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
+    { PreparedScene freed = std::move(prepared); }
+    return_freed_pages();
+  }));
+}
+
+// While the loading panel shows its first second: its load then only has to switch.
+void SceneManager::build_prefetch_once_read() {
+  if (!prefetched_) return;
+  if (prefetched_->done) return prepare_for_prefetch_once_plans_freed();
+  std::future<PreparedScene>& reading = prefetched_->reading;
+  if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  try {
+    PreparedScene prepared = reading.get();
+    prefetched_->built = build_scene(prepared);
+    free_in_background(std::move(prepared));
+  } catch (const SceneLoadError&) {
+    std::promise<PreparedScene> failed;
+    failed.set_exception(std::current_exception());
+    reading = failed.get_future();
+  }
+  prefetched_->done = true;
+}
+
+// Textures made while a plan is still being freed would add up with it at the peak of memory.
+void SceneManager::prepare_for_prefetch_once_plans_freed() {
+  if (!prefetched_->built || prefetched_->prepared) return;
+  forget_finished_work();
+  if (!background_.empty()) return;
+  prefetched_->prepared = true;
+  Engine::get().prepare_for(*prefetched_->built);
 }
 
 void SceneManager::forget_finished_work() {
@@ -123,20 +161,18 @@ void SceneManager::begin_frame() {
     announce_pending_ = false;
     for (auto& listener : listeners_) listener(Engine::get().scene());
   }
-  // The file is read on a worker while the rest of the frame runs; the next
-  // frame waits for it, so every run reaches 0.9 and switches on the same frame.
+  build_prefetch_once_read();
+  // The file is read on a worker while the rest of the frame runs; the next frame waits for it
+  // (unless a prefetch built it already), so every run reaches 0.9 and switches on the same frame.
   for (auto& load : loads_) {
     if (load->read_ || load->failed_) continue;
     try {
-      PreparedScene prepared = load->reading_.get();
-      load->built_ = build_scene(prepared);
+      if (!load->built_) {
+        PreparedScene prepared = load->reading_.get();
+        load->built_ = build_scene(prepared);
+        free_in_background(std::move(prepared));
+      }
       load->read_ = true;
-      // A city's plan is a few hundred thousand small pieces: they are freed on a worker, and
-      // their pages handed back, or the level would keep the plan's size on top of its own.
-      keep_in_background(std::async(std::launch::async, [prepared = std::move(prepared)]() mutable {
-        { PreparedScene freed = std::move(prepared); }
-        return_freed_pages();
-      }));
     } catch (const SceneLoadError& e) {
       last_error_ = e.what();
       warn(last_error_);

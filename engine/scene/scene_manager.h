@@ -49,10 +49,13 @@ class SceneManager : public System {
   bool load_scene(int build_index);
   // With choices, only the chosen alternatives of the scene are read and made.
   std::shared_ptr<AsyncSceneLoad> load_scene_async(int build_index, SceneChoices choices = {});
-  // Starts reading the scene's files in the background ahead of its load, so
-  // load_scene_async with the same choices finds them read. A later prefetch replaces it; a
-  // bad index is ignored (the load reports it), and a file's errors surface when it is loaded.
+  // Starts reading the scene's files in the background ahead of its load, and builds the scene
+  // on the first frame that finds them read, so load_scene_async with the same choices finds it
+  // built. A later prefetch replaces it; a bad index is ignored (the load reports it), and a
+  // file's errors surface when it is loaded.
   void prefetch(int build_index, SceneChoices choices = {});
+  // The prefetch has done all it can ahead: its scene is built, or its error kept for the load.
+  bool prefetch_done() const { return prefetched_ && prefetched_->done; }
 
   // A background load is reading, building or waiting for its switch.
   bool loading() const { return !loads_.empty(); }
@@ -70,11 +73,18 @@ class SceneManager : public System {
   // Work left to a worker (a document let go, a prefetch nobody used): finished ones go.
   void keep_in_background(std::future<void> work);
   void forget_finished_work();
+  void free_in_background(PreparedScene prepared);
+  void build_prefetch_once_read();
+  void prepare_for_prefetch_once_plans_freed();
 
+  // Read on a worker, then built; a read or build that failed keeps its error in `reading`.
   struct Prefetch {
     std::filesystem::path file;
     SceneChoices choices;
     std::future<PreparedScene> reading;
+    std::unique_ptr<Scene> built;
+    bool done = false;
+    bool prepared = false;  // the systems have got ready for the built scene
   };
 
   std::vector<std::filesystem::path> build_list_;

@@ -168,6 +168,16 @@ bool GlRenderer::due(const Camera& camera) {
   return false;
 }
 
+void GlRenderer::prepare_for(Scene& scene) {
+  if (!enabled) return;
+  // Nothing in the scene is switched on yet: only what will show once it is counts.
+  for (const MeshRenderer* r : scene.find_components<MeshRenderer>(true)) {
+    if (!r->enabled() || !r->game_object()->active_in_hierarchy()) continue;
+    for (const auto& m : r->materials)
+      if (m && m->shader_kind() != ShaderKind::unlit_color) cache_.texture(m->main_texture());
+  }
+}
+
 void GlRenderer::end_frame() {
   cache_.prune();
 }

@@ -44,6 +44,8 @@ class GlRenderer : public System {
 
   void render() override;
   void end_frame() override;
+  // Paints and uploads the textures of the scene's materials, so its first frame only draws.
+  void prepare_for(Scene& scene) override;
 
   // The GL texture of a texture (render targets included), for the UI drawer.
   GLuint texture_handle(const std::shared_ptr<Texture>& texture) { return cache_.texture(texture); }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window.h"
@@ -249,6 +251,53 @@ TEST_F(GlRendererTest, TexturesLetGoAfterUploadDrawTheSameAfterAnEngineReset) {
   Engine::reset();
   renderer_ = &Engine::get().system<GlRenderer>();
   EXPECT_EQ(show().rgba, first.rgba) << "drawn again after the reset";
+}
+
+// A scene built while another runs gets the textures of what will show painted and uploaded
+// then, and its first frame draws with those copies; switched-off objects and materials that
+// show no texture cost nothing.
+TEST_F(GlRendererTest, SceneBuiltAheadHasTheTexturesItWillShowUploadedBeforeItsFirstFrame) {
+  std::map<std::string, int> paints;
+  auto counted = [&paints](const char* name, glm::u8vec4 colour) {
+    return std::make_shared<Texture>(name, 2, 2, [&paints, name, colour] {
+      ++paints[name];
+      std::vector<std::uint8_t> rgba;
+      for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+      return rgba;
+    });
+  };
+  auto textured = [](std::shared_ptr<Texture> texture, const char* shader) {
+    auto material = std::make_shared<Material>("test", shader, glm::vec4(1.0f));
+    material->set_main_texture(std::move(texture));
+    return material;
+  };
+  auto ahead = std::make_unique<Scene>("Ahead", 1);
+  auto quad = [&ahead](const char* name, std::shared_ptr<Material> material) -> GameObject& {
+    GameObject& o = ahead->create_object(name);
+    auto& r = o.add_component<MeshRenderer>();
+    r.mesh = MeshLibrary::get().require("quad");
+    r.materials = {std::move(material)};
+    o.transform().set_local_scale({2, 2, 1});  // covers the view
+    return o;
+  };
+  GameObject& eye = ahead->create_object("camera");
+  eye.transform().set_position({0, 0, -1});
+  eye.add_component<Camera>().clear_flags = ClearFlags::solid_color;
+  quad("shown", textured(counted("shown", {255, 0, 0, 255}), kShaderUnlitTexture));
+  quad("switched off", textured(counted("off", {0, 255, 0, 255}), kShaderUnlitTexture))
+      .set_active(false);
+  quad("renderer off", textured(counted("renderer off", {0, 0, 255, 255}), kShaderUnlitTexture))
+      .get_component<MeshRenderer>()
+      ->set_enabled(false);
+  quad("colour only", textured(counted("colour only", {0, 255, 255, 255}), kShaderUnlitColor))
+      .transform()
+      .set_position({0, 0, 1});  // behind the shown quad
+
+  renderer_->prepare_for(*ahead);
+  EXPECT_EQ(paints, (std::map<std::string, int>{{"shown", 1}}));
+  Engine::get().replace_scene(std::move(ahead));
+  expect_near(centre(draw()), {1, 0, 0}, "the shown quad");
+  EXPECT_EQ(paints, (std::map<std::string, int>{{"shown", 1}})) << "drawn from the early upload";
 }
 
 TEST_F(GlRendererTest, SkyFadesFromTheHorizonUp) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/reflect/registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/load_scene_after.h"
@@ -61,6 +63,17 @@ class SceneManagerTest : public EngineTest {
     EngineTest::TearDown();
   }
   static SceneManager& manager() { return SceneManager::get(); }
+  // Work on a worker is waited for by running frames: at most this many.
+  static constexpr int kMostFrames = 1'000'000;
+  static void next_frame() {
+    game().frame(kFrame);
+    std::this_thread::yield();
+  }
+  // The reading is on a worker: frames run until the prefetch has built what it read.
+  static void run_until_prefetch_done() {
+    for (int i = 0; i < kMostFrames && !manager().prefetch_done(); ++i) next_frame();
+    ASSERT_TRUE(manager().prefetch_done());
+  }
 
   std::vector<std::string> loaded;
 
@@ -186,6 +199,52 @@ TEST_F(SceneManagerTest, PrefetchedSceneIsTheSceneAFreshReadBuilds) {
   ASSERT_TRUE(load->is_done()) << "a prefetched scene switches on the same frame as any other";
   EXPECT_EQ(manager().active_index(), kRoute);
   EXPECT_EQ(describe(scene()), fresh);
+}
+
+// Notes each scene the systems are asked to get ready for.
+struct ReadyingRecorder : engine::System {
+  static constexpr engine::SystemSlot kSlot = engine::SystemSlot::renderer;
+  void prepare_for(engine::Scene& scene) override { readied.push_back(scene.name()); }
+  Calls readied;
+};
+
+TEST_F(SceneManagerTest, PrefetchBuildsTheSceneAheadAndItsLoadOnlySwitches) {
+  const std::vector<std::string> fresh =
+      describe(*engine::load_scene_file(manager().scene_path(kRoute), kRoute));
+  auto& systems = game().system<ReadyingRecorder>();
+  manager().prefetch(kRoute);
+  run_until_prefetch_done();
+  EXPECT_EQ(manager().active_name(), "Current");
+  EXPECT_TRUE(TestRecorder::labels_of("awake").empty()) << "built ahead, not created";
+  // The plan is freed on a worker first: the systems' preparations never add up with it.
+  for (int i = 0; i < kMostFrames && systems.readied.empty(); ++i) next_frame();
+  EXPECT_EQ(systems.readied, Calls{"Route"});
+
+  auto load = manager().load_scene_async(kRoute);
+  EXPECT_EQ(load->progress(), 0.0f) << "reaches 0.9 on the next frame, as any load";
+  game().frame(kFrame);
+  ASSERT_TRUE(load->is_done());
+  EXPECT_EQ(manager().active_index(), kRoute);
+  EXPECT_EQ(describe(scene()), fresh);
+  EXPECT_FALSE(manager().prefetch_done()) << "the load took the built scene";
+  game().frames(3, kFrame);
+  EXPECT_EQ(systems.readied, Calls{"Route"}) << "once per built scene";
+}
+
+TEST_F(SceneManagerTest, SceneThatFailsToBuildAheadFailsOnlyWhenLoaded) {
+  auto& systems = game().system<ReadyingRecorder>();
+  manager().prefetch(kBroken);
+  run_until_prefetch_done();
+  EXPECT_TRUE(manager().last_error().empty()) << "nobody has asked for it yet";
+
+  auto load = manager().load_scene_async(kBroken);
+  game().frame(kFrame);
+  EXPECT_TRUE(load->failed());
+  EXPECT_TRUE(systems.readied.empty()) << "nothing was built to get ready for";
+  const std::string ahead = manager().last_error();
+  EXPECT_FALSE(manager().load_scene(kBroken));
+  EXPECT_EQ(ahead, manager().last_error());
+  EXPECT_EQ(manager().active_name(), "Current");
 }
 
 TEST_F(SceneManagerTest, PrefetchOfAnotherSceneNeverStandsInForTheOneLoaded) {
