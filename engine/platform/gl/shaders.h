@@ -177,15 +177,20 @@ void main() {
   }
   vec2 along = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
   float damp = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-  along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -6.0, 6.0) / 6.0;
-  // The mean of the filtered samples at middle + along and middle - along.
-  vec2 w = abs(along);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0) / 6.0;
+  // The mean of the filtered samples at middle + along and middle - along: up to a pixel away
+  // from the 3x3 around the pixel, the rest of the reach (a third of a pixel at most, along
+  // the edge's main axis) from the two pixels beyond.
+  vec2 w = min(abs(along), 1.0);
+  float beyond = max(max(abs(along.x), abs(along.y)) - 1.0, 0.0);
+  ivec2 two = abs(along.x) > abs(along.y) ? ivec2(2, 0) : ivec2(0, 2);
   vec3 sides = near(p, ivec2(1, 0)) + near(p, ivec2(-1, 0));
   vec3 ends = near(p, ivec2(0, 1)) + near(p, ivec2(0, -1));
   vec3 corners = along.x * along.y > 0.0 ? ne + sw : nw + se;
   vec3 blend = middle * ((1.0 - w.x) * (1.0 - w.y)) +
                0.5 * (sides * (w.x * (1.0 - w.y)) + ends * ((1.0 - w.x) * w.y) +
                       corners * (w.x * w.y));
+  blend = mix(blend, 0.5 * (near(p, two) + near(p, -two)), beyond);
   o_color = vec4(blend, 1.0);
 }
 )";
