@@ -142,10 +142,9 @@ void main() {
 
 // The finished 3D picture onto the screen with its stair-stepped edges smoothed: where the
 // corners of a pixel differ enough in brightness, it blends two samples along the edge they
-// show, each at most a pixel away. The software driver works out both sides of the edge test
-// for every pixel, and a filtered lookup at a point of its choosing costs it more than plain
-// reads of the pixel's eight neighbours: the blend comes from those, as the filtered samples
-// would give it.
+// show. The software driver works out both sides of the edge test for every pixel, and a
+// filtered lookup at a point of its choosing costs it more than plain reads of the pixels
+// around: the blend comes from those, as the filtered samples would give it.
 inline constexpr const char* kSmoothVertex = R"(#version 330 core
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
