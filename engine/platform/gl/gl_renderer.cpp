@@ -150,7 +150,6 @@ void GlRenderer::smooth_onto_screen() {
   glDisable(GL_CULL_FACE);
   smooth_program_->use();
   smooth_program_->set("u_scene", 0);
-  smooth_program_->set("u_texel", 1.0f / glm::vec2(Screen::width(), Screen::height()));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_target_->texture());
   glBindVertexArray(sky_vao_);  // attribute-free, like the sky's triangle

@@ -142,45 +142,55 @@ void main() {
 
 // The finished 3D picture onto the screen with its stair-stepped edges smoothed: where the
 // corners of a pixel differ enough in brightness, it blends two samples along the edge they
-// show. The software driver works out both sides of the edge test for every pixel, so each
-// lookup costs the whole screen: two blended samples rather than four.
+// show. The software driver works out both sides of the edge test for every pixel, and a
+// filtered lookup at a point of its choosing costs it more than plain reads of the pixels
+// around: the blend comes from those, as the filtered samples would give it.
 inline constexpr const char* kSmoothVertex = R"(#version 330 core
-out vec2 v_uv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_uv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSmoothFragment = R"(#version 330 core
 uniform sampler2D u_scene;
-uniform vec2 u_texel;
-in vec2 v_uv;
 out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 offset) { return texture(u_scene, v_uv + offset * u_texel).rgb; }
 ivec2 last;
-float corner(ivec2 p, ivec2 offset) {
-  return luma(texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb);
+vec3 near(ivec2 p, ivec2 offset) {
+  return texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb;
 }
 void main() {
   last = textureSize(u_scene, 0) - 1;
   ivec2 p = ivec2(gl_FragCoord.xy);
   vec3 middle = texelFetch(u_scene, p, 0).rgb;
+  vec3 nw = near(p, ivec2(-1, 1)), ne = near(p, ivec2(1, 1));
+  vec3 sw = near(p, ivec2(-1, -1)), se = near(p, ivec2(1, -1));
   float m = luma(middle);
-  float nw = corner(p, ivec2(-1, 1)), ne = corner(p, ivec2(1, 1));
-  float sw = corner(p, ivec2(-1, -1)), se = corner(p, ivec2(1, -1));
-  float lo = min(m, min(min(nw, ne), min(sw, se)));
-  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  float lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
+  float lo = min(m, min(min(lnw, lne), min(lsw, lse)));
+  float hi = max(m, max(max(lnw, lne), max(lsw, lse)));
   if (hi - lo < max(0.05, hi * 0.125)) {  // no edge here
     o_color = vec4(middle, 1.0);
     return;
   }
-  vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-  float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0);
-  o_color = vec4(0.5 * (at(along * (-1.0 / 6.0)) + at(along * (1.0 / 6.0))), 1.0);
+  vec2 along = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float damp = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0) / 6.0;
+  // The mean of the filtered samples at middle + along and middle - along: up to a pixel away
+  // from the 3x3 around the pixel, the rest of the reach (a third of a pixel at most, along
+  // the edge's main axis) from the two pixels beyond.
+  vec2 w = min(abs(along), 1.0);
+  float beyond = max(max(abs(along.x), abs(along.y)) - 1.0, 0.0);
+  ivec2 two = abs(along.x) > abs(along.y) ? ivec2(2, 0) : ivec2(0, 2);
+  vec3 sides = near(p, ivec2(1, 0)) + near(p, ivec2(-1, 0));
+  vec3 ends = near(p, ivec2(0, 1)) + near(p, ivec2(0, -1));
+  vec3 corners = along.x * along.y > 0.0 ? ne + sw : nw + se;
+  vec3 blend = middle * ((1.0 - w.x) * (1.0 - w.y)) +
+               0.5 * (sides * (w.x * (1.0 - w.y)) + ends * ((1.0 - w.x) * w.y) +
+                      corners * (w.x * w.y));
+  blend = mix(blend, 0.5 * (near(p, two) + near(p, -two)), beyond);
+  o_color = vec4(blend, 1.0);
 }
 )";
 
