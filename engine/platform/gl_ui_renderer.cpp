@@ -276,7 +276,7 @@ struct GlUiRenderer::Baking {
 void GlUiRenderer::collect_shown(bool text_only) {
   shown_.clear();
   for (const UiDrawItem& item : UiSystem::get().draw_list()) {
-    if (text_only && !dynamic_cast<const Text*>(item.graphic)) continue;
+    if (text_only && !component_cast<Text>(item.graphic)) continue;
     const GameObject& object = *item.graphic->game_object();
     glm::vec4 colour = item.graphic->colour;
     if (const auto* selectable = object.get_component<Selectable>())
@@ -291,7 +291,7 @@ void GlUiRenderer::collect_shown(bool text_only) {
 
 void GlUiRenderer::start_baking() {
   for (const Shown& s : shown_) {
-    const auto* text = dynamic_cast<const Text*>(s.graphic);
+    const auto* text = component_cast<Text>(s.graphic);
     if (!text || text->text.empty()) continue;
     const std::pair<bool, int> key{text->bold, pixel_size_of(*text, s.scale)};
     if (fonts_.count(key) || baking_->fonts.count(key) || font_file(key.first).empty()) continue;
@@ -336,9 +336,9 @@ void GlUiRenderer::draw(int width, int height) {
   finish_baking();
   for (const Shown& s : shown_) {
     clip_to(clip_of(*s.graphic->game_object(), glm::vec2(screen_)));
-    if (const auto* image = dynamic_cast<const Image*>(s.graphic)) {
+    if (const auto* image = component_cast<Image>(s.graphic)) {
       draw_image(*image, s.rect, s.colour, s.scale);
-    } else if (const auto* text = dynamic_cast<const Text*>(s.graphic)) {
+    } else if (const auto* text = component_cast<Text>(s.graphic)) {
       draw_text(*text, s.rect, s.colour, s.scale);
     }
   }
