@@ -70,7 +70,7 @@ Engine::Engine() : scene_(empty_scene()) {
 void Engine::add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system) {
   const auto place = std::upper_bound(systems_.begin(), systems_.end(), slot,
                                       [](SystemSlot s, const Slotted& x) { return s < x.slot; });
-  systems_by_type_.emplace(type, system.get());
+  systems_by_type_.emplace_back(type, system.get());
   systems_.insert(place, {slot, std::move(system)});
 }
 

@@ -5,7 +5,7 @@
 #include <future>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -75,8 +75,9 @@ class Engine {
   }
   template <class T>
   T* find_system() {
-    auto it = systems_by_type_.find(typeid(T));
-    return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    for (const auto& [type, system] : systems_by_type_)
+      if (type == typeid(T)) return static_cast<T*>(system);
+    return nullptr;
   }
 
   // Runs one frame that took real_dt seconds of real time.
@@ -113,7 +114,8 @@ class Engine {
     std::unique_ptr<System> system;
   };
   std::vector<Slotted> systems_;  // in slot order
-  std::unordered_map<std::type_index, System*> systems_by_type_;
+  // Game code asks for systems many times a frame; there are few, and a walk beats hashing names.
+  std::vector<std::pair<std::type_index, System*>> systems_by_type_;
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;
   bool quit_requested_ = false;
