@@ -63,8 +63,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // The objects whose bounds meet the trigger's shape and that may pair with it, as a contact
 // test of the whole world would try them.
 struct NearbyObjects : btBroadphaseAabbCallback {
-  NearbyObjects(const btCollisionObject& trigger, const OverlapCallback& filter)
-      : trigger(trigger), filter(filter) {}
+  NearbyObjects(const btCollisionObject& trigger, const OverlapCallback& filter,
+                std::vector<btCollisionObject*>& found)
+      : trigger(trigger), filter(filter), found(found) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -75,7 +76,7 @@ struct NearbyObjects : btBroadphaseAabbCallback {
 
   const btCollisionObject& trigger;
   const OverlapCallback& filter;
-  std::vector<btCollisionObject*> found;
+  std::vector<btCollisionObject*>& found;
 };
 
 bool has_nan(const btVector3& v) {
@@ -108,7 +109,8 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, Ri
   const OverlapCallback filter(trigger, own);
   btVector3 low, high;
   own.getCollisionShape()->getAabb(own.getWorldTransform(), low, high);
-  NearbyObjects nearby(own, filter);
+  nearby_.clear();
+  NearbyObjects nearby(own, filter, nearby_);
   if (trigger.attached_rigidbody()) {
     world.getBroadphase()->aabbTest(low, high, nearby);
   } else {
@@ -116,7 +118,8 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, Ri
     riders_meeting(low, high, riders, nearby.found);
     if (nearby.found.empty()) return;
   }
-  std::vector<Collider*> hits;
+  std::vector<Collider*>& hits = hits_;
+  hits.clear();
   for (btCollisionObject* object : nearby.found) {
     Poses poses;
     copy_pose(own.getWorldTransform(), poses.data());
@@ -211,6 +214,7 @@ void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*
   for (Collider* c : triggers_) add_overlaps(world, *c, rider_bounds_, now, contacts);
   contacts_ = std::move(contacts);
   std::vector<Event> events;
+  events.reserve(now.size() + pairs_.size());
   for (auto& [key, pair] : now) {
     auto before = pairs_.find(key);
     if (before != pairs_.end()) pair.entered = before->second.entered;

@@ -100,6 +100,9 @@ class TriggerTracker {
   std::vector<Collider*> triggers_;
   std::vector<btCollisionObject*> riders_;
   RiderBounds rider_bounds_;  // storage kept between steps
+  // Storage of add_overlaps: the objects near one trigger, and what it touches.
+  std::vector<btCollisionObject*> nearby_;
+  std::vector<Collider*> hits_;
   bool found_stale_ = true;
 
   std::map<Key, Pair> pairs_;
