@@ -4,7 +4,7 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,7 +40,7 @@ class System {
 // Registers a system that every engine makes when it starts, in slot order
 // (called from a static initialiser beside the system).
 using SystemMaker = std::unique_ptr<System> (*)();
-bool register_system(SystemSlot slot, std::type_index type, SystemMaker make);
+bool register_system(SystemSlot slot, const std::type_info& type, SystemMaker make);
 template <class T>
 bool register_system() {
   return register_system(T::kSlot, typeid(T),
@@ -75,8 +75,11 @@ class Engine {
   }
   template <class T>
   T* find_system() {
+    // One binary has one type_info per type: the address finds it without comparing names.
     for (const auto& [type, system] : systems_by_type_)
-      if (type == typeid(T)) return static_cast<T*>(system);
+      if (type == &typeid(T)) return static_cast<T*>(system);
+    for (const auto& [type, system] : systems_by_type_)
+      if (*type == typeid(T)) return static_cast<T*>(system);
     return nullptr;
   }
 
@@ -98,7 +101,7 @@ class Engine {
   ~Engine();
 
  private:
-  void add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system);
+  void add_system(SystemSlot slot, const std::type_info& type, std::unique_ptr<System> system);
   void run_fixed_steps();
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
@@ -115,7 +118,7 @@ class Engine {
   };
   std::vector<Slotted> systems_;  // in slot order
   // Game code asks for systems many times a frame; there are few, and a walk beats hashing names.
-  std::vector<std::pair<std::type_index, System*>> systems_by_type_;
+  std::vector<std::pair<const std::type_info*, System*>> systems_by_type_;
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;
   bool quit_requested_ = false;
