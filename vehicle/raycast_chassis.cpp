@@ -187,12 +187,33 @@ void RaycastChassis::step(float dt) {
   if (body_.getActivationState() != DISABLE_DEACTIVATION)
     body_.forceActivationState(DISABLE_DEACTIVATION);
   apply_tuning();
-  static_cast<WheelRaycaster&>(*raycaster_).hits.clear();
+  auto& raycaster = static_cast<WheelRaycaster&>(*raycaster_);
+  raycaster.hits.clear();
+  gather_ground(raycaster);
   vehicle_->updateVehicle(dt);
+  raycaster.forget();
   apply_anti_roll(dt);
   apply_weight_lean(dt);
   apply_resistance(dt);
   apply_bounce();
+}
+
+// The box the wheel rays of this step are cast in, worked out as Bullet's vehicle casts them.
+void RaycastChassis::gather_ground(WheelRaycaster& raycaster) const {
+  const btTransform& chassis = body_.getCenterOfMassTransform();
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 high = -low;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    const btVector3 from = chassis(w.m_chassisConnectionPointCS);
+    const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS *
+                                    (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    low.setMin(from);
+    low.setMin(to);
+    high.setMax(from);
+    high.setMax(to);
+  }
+  if (vehicle_->getNumWheels() > 0) raycaster.gather(low, high);
 }
 
 // The tyre forces of one step, in place of Bullet's: each tyre holds sideways up to

@@ -21,6 +21,8 @@ struct btVehicleRaycaster;
 
 namespace vehicle {
 
+class WheelRaycaster;
+
 // Wheel and chassis settings applied before every step. Stiffness and damping are
 // per kilogram of the car, as Bullet's raycast vehicle takes them.
 struct ChassisTuning {
@@ -91,6 +93,7 @@ class RaycastChassis {
   };
   struct Contact;
   void step(float dt);
+  void gather_ground(WheelRaycaster& raycaster) const;
   void apply_tuning();
   void apply_tyre_forces(float dt);
   Contact contact_of(int wheel, float dt);

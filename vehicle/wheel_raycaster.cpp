@@ -1,6 +1,8 @@
 #include "vehicle/wheel_raycaster.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -113,7 +115,40 @@ class Candidates : public btBroadphaseRayCallback {
   Hit& best_;
 };
 
+// The broadphase leaves whose bounds meet a box. The broadphase walks its two trees one after the
+// other, each depth first with the second child first, as its ray walk does: leaves a ray
+// reaches come in the same order either way.
+struct Leaves : btBroadphaseAabbCallback {
+  explicit Leaves(std::vector<const btDbvtNode*>& found) : found(found) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<const btDbvtProxy*>(proxy)->leaf);
+    return true;
+  }
+  std::vector<const btDbvtNode*>& found;
+};
+
+// How far inside the gathered box a ray must stay: well past any rounding of the bounds tests.
+constexpr btScalar kGatherMargin = 0.25f;
+
 }  // namespace
+
+void WheelRaycaster::gather(const btVector3& low, const btVector3& high) {
+  gathered_ = false;
+  if (!world || !dynamic_cast<btDbvtBroadphase*>(world->getBroadphase())) return;
+  const btVector3 margin(kGatherMargin, kGatherMargin, kGatherMargin);
+  low_ = low - margin;
+  high_ = high + margin;
+  leaves_.clear();
+  Leaves found(leaves_);
+  world->getBroadphase()->aabbTest(low_ - margin, high_ + margin, found);
+  gathered_ = true;
+}
+
+bool WheelRaycaster::inside_gathered(const btVector3& from, const btVector3& to) const {
+  for (int i = 0; i < 3; ++i)
+    if (std::min(from[i], to[i]) < low_[i] || std::max(from[i], to[i]) > high_[i]) return false;
+  return true;
+}
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
@@ -121,7 +156,18 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
   const Segment ray{from, to};
   Hit best;
   Candidates candidates(ray, chassis_, skip_, best);
-  world->getBroadphase()->rayTest(from, to, candidates);
+  if (gathered_ && inside_gathered(from, to)) {
+    // The broadphase's own test of a leaf against the ray.
+    for (const btDbvtNode* leaf : leaves_) {
+      const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+      btScalar enter = 1.0f;
+      if (btRayAabb2(from, candidates.m_rayDirectionInverse, candidates.m_signs, bounds, enter,
+                     0.0f, candidates.m_lambda_max))
+        candidates.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+  } else {
+    world->getBroadphase()->rayTest(from, to, candidates);
+  }
   hits.push_back(best.object);
   if (!best.object) return nullptr;
   result.m_hitPointInWorld = from.lerp(to, best.fraction);

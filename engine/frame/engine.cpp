@@ -28,7 +28,7 @@ std::unique_ptr<Engine>& current() {
 
 struct RegisteredSystem {
   SystemSlot slot;
-  std::type_index type;
+  const std::type_info* type;
   SystemMaker make;
 };
 
@@ -45,8 +45,8 @@ std::unique_ptr<Scene> empty_scene() {
 
 }  // namespace
 
-bool register_system(SystemSlot slot, std::type_index type, SystemMaker make) {
-  registered_systems().push_back({slot, type, make});
+bool register_system(SystemSlot slot, const std::type_info& type, SystemMaker make) {
+  registered_systems().push_back({slot, &type, make});
   return true;
 }
 
@@ -64,13 +64,14 @@ Engine& Engine::reset() {
 }
 
 Engine::Engine() : scene_(empty_scene()) {
-  for (const RegisteredSystem& r : registered_systems()) add_system(r.slot, r.type, r.make());
+  for (const RegisteredSystem& r : registered_systems()) add_system(r.slot, *r.type, r.make());
 }
 
-void Engine::add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system) {
+void Engine::add_system(SystemSlot slot, const std::type_info& type,
+                        std::unique_ptr<System> system) {
   const auto place = std::upper_bound(systems_.begin(), systems_.end(), slot,
                                       [](SystemSlot s, const Slotted& x) { return s < x.slot; });
-  systems_by_type_.emplace(type, system.get());
+  systems_by_type_.emplace_back(&type, system.get());
   systems_.insert(place, {slot, std::move(system)});
 }
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -40,7 +40,7 @@ class System {
 // Registers a system that every engine makes when it starts, in slot order
 // (called from a static initialiser beside the system).
 using SystemMaker = std::unique_ptr<System> (*)();
-bool register_system(SystemSlot slot, std::type_index type, SystemMaker make);
+bool register_system(SystemSlot slot, const std::type_info& type, SystemMaker make);
 template <class T>
 bool register_system() {
   return register_system(T::kSlot, typeid(T),
@@ -75,8 +75,12 @@ class Engine {
   }
   template <class T>
   T* find_system() {
-    auto it = systems_by_type_.find(typeid(T));
-    return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    // One binary has one type_info per type: the address finds it without comparing names.
+    for (const auto& [type, system] : systems_by_type_)
+      if (type == &typeid(T)) return static_cast<T*>(system);
+    for (const auto& [type, system] : systems_by_type_)
+      if (*type == typeid(T)) return static_cast<T*>(system);
+    return nullptr;
   }
 
   // Runs one frame that took real_dt seconds of real time.
@@ -97,7 +101,7 @@ class Engine {
   ~Engine();
 
  private:
-  void add_system(SystemSlot slot, std::type_index type, std::unique_ptr<System> system);
+  void add_system(SystemSlot slot, const std::type_info& type, std::unique_ptr<System> system);
   void run_fixed_steps();
   void each_system(const std::function<void(System&)>& fn);
   void switch_scene_now();
@@ -113,7 +117,8 @@ class Engine {
     std::unique_ptr<System> system;
   };
   std::vector<Slotted> systems_;  // in slot order
-  std::unordered_map<std::type_index, System*> systems_by_type_;
+  // Game code asks for systems many times a frame; there are few, and a walk beats hashing names.
+  std::vector<std::pair<const std::type_info*, System*>> systems_by_type_;
   double fixed_accumulator_ = 0.0;
   bool in_frame_ = false;
   bool quit_requested_ = false;

@@ -9,6 +9,7 @@
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/mover_world.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -57,8 +58,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+      world_(std::make_unique<MoverWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          config_.get())) {
   world_->setGravity(to_bt(gravity()));
   // Static colliders get new bounds when they move (place), not on every step.
   world_->setForceUpdateAllAabbs(false);

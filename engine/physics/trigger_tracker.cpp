@@ -63,8 +63,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // The objects whose bounds meet the trigger's shape and that may pair with it, as a contact
 // test of the whole world would try them.
 struct NearbyObjects : btBroadphaseAabbCallback {
-  NearbyObjects(const btCollisionObject& trigger, const OverlapCallback& filter)
-      : trigger(trigger), filter(filter) {}
+  NearbyObjects(const btCollisionObject& trigger, const OverlapCallback& filter,
+                std::vector<btCollisionObject*>& found)
+      : trigger(trigger), filter(filter), found(found) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -75,7 +76,7 @@ struct NearbyObjects : btBroadphaseAabbCallback {
 
   const btCollisionObject& trigger;
   const OverlapCallback& filter;
-  std::vector<btCollisionObject*> found;
+  std::vector<btCollisionObject*>& found;
 };
 
 bool has_nan(const btVector3& v) {
@@ -102,13 +103,13 @@ Collider* TriggerTracker::as_whole(Collider& collider) {
   return &collider;
 }
 
-void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders,
-                                  std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts) {
+void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders) {
   btCollisionObject& own = *trigger.object_;
   const OverlapCallback filter(trigger, own);
   btVector3 low, high;
   own.getCollisionShape()->getAabb(own.getWorldTransform(), low, high);
-  NearbyObjects nearby(own, filter);
+  nearby_.clear();
+  NearbyObjects nearby(own, filter, nearby_);
   if (trigger.attached_rigidbody()) {
     world.getBroadphase()->aabbTest(low, high, nearby);
   } else {
@@ -116,7 +117,8 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, Ri
     riders_meeting(low, high, riders, nearby.found);
     if (nearby.found.empty()) return;
   }
-  std::vector<Collider*> hits;
+  std::vector<Collider*>& hits = hits_;
+  hits.clear();
   for (btCollisionObject* object : nearby.found) {
     Poses poses;
     copy_pose(own.getWorldTransform(), poses.data());
@@ -128,15 +130,24 @@ void TriggerTracker::add_overlaps(btCollisionWorld& world, Collider& trigger, Ri
       world.contactPairTest(&own, object, callback);
       before = contacts_.insert_or_assign(key, Contact{poses, std::move(callback.hits)}).first;
     }
+    before->second.seen = step_;
     hits.insert(hits.end(), before->second.hits.begin(), before->second.hits.end());
-    contacts.insert(contacts_.extract(before));
   }
   for (Collider* hit : hits) {
     Collider* other = as_whole(*hit);
     const Key key = std::minmax(trigger.serial_, other->serial_);
     // Two triggers make one pair; the older one counts as its trigger.
     const bool swap = other->built_trigger_ && other->serial_ < trigger.serial_;
-    pairs.try_emplace(key, swap ? Pair{other, &trigger} : Pair{&trigger, other});
+    const Pair found = swap ? Pair{other, &trigger} : Pair{&trigger, other};
+    auto [entry, is_new] = pairs_.try_emplace(key, found);
+    Pair& pair = entry->second;
+    if (is_new) {
+      pair.born = step_;
+    } else if (pair.seen != step_) {  // the first find of a step decides who is the trigger
+      pair.trigger = found.trigger;
+      pair.other = found.other;
+    }
+    pair.seen = step_;
   }
 }
 
@@ -203,24 +214,25 @@ void TriggerTracker::riders_meeting(const btVector3& low, const btVector3& high,
   for (unsigned i : riders.met) out.push_back(riders.boxes[i].object);
 }
 
+// The pairs and contact answers found this step are marked with it; the rest are over.
 void TriggerTracker::update(btCollisionWorld& world, const std::vector<Collider*>& colliders) {
   if (found_stale_) find_triggers_and_riders(world, colliders);
   measure_riders();
-  std::map<Key, Pair> now;
-  std::map<Near, Contact> contacts;
-  for (Collider* c : triggers_) add_overlaps(world, *c, rider_bounds_, now, contacts);
-  contacts_ = std::move(contacts);
+  ++step_;
+  for (Collider* c : triggers_) add_overlaps(world, *c, rider_bounds_);
+  std::erase_if(contacts_, [&](const auto& entry) { return entry.second.seen != step_; });
   std::vector<Event> events;
-  for (auto& [key, pair] : now) {
-    auto before = pairs_.find(key);
-    if (before != pairs_.end()) pair.entered = before->second.entered;
-    events.push_back(
-        make_event(before != pairs_.end() ? Phase::stay : Phase::enter, key, pair, nullptr));
-  }
-  for (const auto& [key, pair] : pairs_)
-    if (pair.entered && !now.contains(key))
-      events.push_back(make_event(Phase::exit, key, pair, nullptr));
-  pairs_ = std::move(now);
+  events.reserve(pairs_.size());
+  std::erase_if(pairs_, [&](const auto& entry) {
+    const auto& [key, pair] = entry;
+    if (pair.seen == step_) {
+      events.push_back(
+          make_event(pair.born == step_ ? Phase::enter : Phase::stay, key, pair, nullptr));
+      return false;
+    }
+    if (pair.entered) events.push_back(make_event(Phase::exit, key, pair, nullptr));
+    return true;
+  });
   send(std::move(events));
 }
 

@@ -44,7 +44,8 @@ class TriggerTracker {
   struct Pair {
     Collider* trigger;
     Collider* other;
-    bool entered = false;  // its entry went out, so its end must be told too
+    bool entered = false;                   // its entry went out, so its end must be told too
+    unsigned long long born = 0, seen = 0;  // steps it was first and last found in
   };
   using Side = std::array<std::weak_ptr<GameObject>, 2>;  // objects that hear the event
   struct Event {
@@ -66,6 +67,7 @@ class TriggerTracker {
   struct Contact {
     Poses poses;
     std::vector<Collider*> hits;
+    unsigned long long seen = 0;  // the last step that asked
   };
 
   // The world bounds of the riders as this step found them, in their order, with the order by
@@ -86,8 +88,7 @@ class TriggerTracker {
   // `riders`: the objects on a body, the only ones a trigger on no body can pair with.
   static void riders_meeting(const btVector3& low, const btVector3& high, RiderBounds& riders,
                              std::vector<btCollisionObject*>& out);
-  void add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders,
-                    std::map<Key, Pair>& pairs, std::map<Near, Contact>& contacts);
+  void add_overlaps(btCollisionWorld& world, Collider& trigger, RiderBounds& riders);
   static Event make_event(Phase phase, const Key& key, const Pair& pair, const Collider* removed);
   static Side side_of(const Collider& collider);
   static bool still_valid(const Event& event);
@@ -100,10 +101,14 @@ class TriggerTracker {
   std::vector<Collider*> triggers_;
   std::vector<btCollisionObject*> riders_;
   RiderBounds rider_bounds_;  // storage kept between steps
+  // Storage of add_overlaps: the objects near one trigger, and what it touches.
+  std::vector<btCollisionObject*> nearby_;
+  std::vector<Collider*> hits_;
   bool found_stale_ = true;
 
   std::map<Key, Pair> pairs_;
-  std::map<Near, Contact> contacts_;                // as of the last step
+  std::map<Near, Contact> contacts_;  // as of the last step
+  unsigned long long step_ = 0;
   std::vector<Event> queued_;                       // raised while sending, sent right after
   std::vector<std::shared_ptr<Component>> walked_;  // storage for deliver's list of hearers
   bool sending_ = false;
