@@ -168,11 +168,14 @@ void Engine::replace_scene(std::unique_ptr<Scene> scene) {
 
 void Engine::switch_scene_now() {
   std::unique_ptr<Scene> incoming = std::move(next_scene_);
+  // The game's first scene replaces an empty one, which leaves nothing to hand back; a hand-back
+  // then would only hold up the new scene's start on the allocator's locks.
+  const bool frees_objects = !scene_->roots().empty();
   each_system([&](System& s) { s.scene_unloading(); });
   scene_->destroy_all();
   each_system([&](System& s) { s.scene_unloaded(); });
   scene_ = std::move(incoming);
-  return_freed_pages_in_background();
+  if (frees_objects) return_freed_pages_in_background();
   fixed_accumulator_ = 0.0;
   scene_->finish_building();
 }
