@@ -210,12 +210,12 @@ void GlRenderer::collect_items() {
   }
 }
 
-// A merged mesh is only ever drawn, and the batches merge it anew whenever they change (or the
-// renderer is made again): once the GPU holds it, the CPU copy goes.
 std::size_t GlRenderer::indices_of(const Item& item) {
   return item.still ? item.index_count : (*item.mesh)->indices.size();
 }
 
+// A merged mesh is only ever drawn, and the batches merge it anew whenever they change (or the
+// renderer is made again): once the GPU holds it, the CPU copy goes.
 void GlRenderer::keep_on_gpu_only(const std::shared_ptr<Mesh>& merged) {
   if (merged->vertices.empty()) return;
   cache_.mesh(merged);
@@ -449,6 +449,7 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
   std::size_t total = 0, sent = 0;
   if (hand_over_early)
     for (const Item* item : items) total += indices_of(*item);
+  hand_over_early = total >= kHandOverFrom;
   const std::size_t hand_over_at = total / kHandOverShare;
   instances_.clear();
   for (const Item* item : items)

@@ -84,8 +84,10 @@ class GlRenderer : public System {
   };
   // The triangles' corners an item sends.
   static std::size_t indices_of(const Item& item);
-  // The part of the main view's opaque triangles sent before the driver starts shading them.
-  static constexpr std::size_t kHandOverShare = 3;  // one in this many
+  // The part of the main view's opaque triangles sent before the driver starts shading them,
+  // once there are enough of them that sending the rest takes longer than a hand-over costs.
+  static constexpr std::size_t kHandOverShare = 3;      // one in this many
+  static constexpr std::size_t kHandOverFrom = 30'000;  // triangles' corners
   struct SpriteVertex {
     glm::vec3 position;
     glm::vec2 uv;
