@@ -210,6 +210,10 @@ void GlRenderer::collect_items() {
   }
 }
 
+std::size_t GlRenderer::indices_of(const Item& item) {
+  return item.still ? item.index_count : (*item.mesh)->indices.size();
+}
+
 // A merged mesh is only ever drawn, and the batches merge it anew whenever they change (or the
 // renderer is made again): once the GPU holds it, the CPU copy goes.
 void GlRenderer::keep_on_gpu_only(const std::shared_ptr<Mesh>& merged) {
@@ -370,7 +374,7 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
 
   use_scene_program(target != nullptr, camera, look, view_projection);
   const glm::vec3 eye = camera.transform().position();
-  draw_batches(opaque, false, eye);
+  draw_batches(opaque, false, eye, target == nullptr);
   if (camera.clear_flags == ClearFlags::skybox) {
     draw_sky(look, view_projection);
     scene_program_->use();  // the glass still to come draws with the scene's program
@@ -388,8 +392,8 @@ void GlRenderer::draw_camera(const Camera& camera, const SceneLook& look) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_distance,
-                              glm::vec3 eye) {
+void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye,
+                              bool hand_over_early) {
   if (items.empty()) return;
   if (sort_by_distance) {
     // Farthest first, so nearer glass blends over what lies behind it.
@@ -408,7 +412,7 @@ void GlRenderer::draw_batches(std::vector<const Item*>& items, bool sort_by_dist
     });
     gather_alike(items, eye);
   }
-  draw_instanced(items, true);
+  draw_instanced(items, true, hand_over_early);
 }
 
 void GlRenderer::gather_alike(std::vector<const Item*>& items, glm::vec3 eye) {
@@ -436,8 +440,17 @@ void GlRenderer::gather_alike(std::vector<const Item*>& items, glm::vec3 eye) {
   for (size_t i = 0; i < items.size(); ++i) items[i] = ranked_[i].second;
 }
 
-void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials) {
+void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with_materials,
+                                bool hand_over_early) {
   if (items.empty()) return;
+  // A software driver shades only once the draws are handed over, and sets up triangles on this
+  // thread alone: the nearest scenery (few triangles, most of the pixels) goes to its shading
+  // threads while the far part, most of the triangles, is still being sent.
+  std::size_t total = 0, sent = 0;
+  if (hand_over_early)
+    for (const Item* item : items) total += indices_of(*item);
+  hand_over_early = total >= kHandOverFrom;
+  const std::size_t hand_over_at = total / kHandOverShare;
   instances_.clear();
   for (const Item* item : items)
     instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
@@ -452,7 +465,12 @@ void GlRenderer::draw_instanced(const std::vector<const Item*>& items, bool with
     size_t end = start + 1;
     while (end < items.size() && same_run(items[end], items[start])) ++end;
     draw_run(&items[start], end - start, start, with_materials);
-    for (size_t i = start; i < end; ++i) stats_.objects += items[i]->objects;
+    const std::size_t before = sent;
+    for (size_t i = start; i < end; ++i) {
+      stats_.objects += items[i]->objects;
+      sent += indices_of(*items[i]);
+    }
+    if (hand_over_early && before < hand_over_at && sent >= hand_over_at) glFlush();
     start = end;
   }
 }

@@ -82,6 +82,12 @@ class GlRenderer : public System {
     std::uint32_t first_index = 0;  // merged scenery: its cell's part of the look's mesh
     std::uint32_t index_count = 0;
   };
+  // The triangles' corners an item sends.
+  static std::size_t indices_of(const Item& item);
+  // The part of the main view's opaque triangles sent before the driver starts shading them,
+  // once there are enough of them that sending the rest takes longer than a hand-over costs.
+  static constexpr std::size_t kHandOverShare = 3;      // one in this many
+  static constexpr std::size_t kHandOverFrom = 30'000;  // triangles' corners
   struct SpriteVertex {
     glm::vec3 position;
     glm::vec2 uv;
@@ -105,12 +111,14 @@ class GlRenderer : public System {
   void draw_sky(const SceneLook& look, const glm::mat4& view_projection);
   void set_scene_uniforms(gl::Program& program, const Camera& camera, const SceneLook& look,
                           const glm::mat4& view_projection);
-  void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye);
+  void draw_batches(std::vector<const Item*>& items, bool sort_by_distance, glm::vec3 eye,
+                    bool hand_over_early = false);
   // Moves each opaque item that shares mesh and material with a nearer one at about the same
   // distance up behind it, so they draw as one call; the nearest of each kind keeps its place.
   void gather_alike(std::vector<const Item*>& items, glm::vec3 eye);
   // Instanced draws of neighbours sharing a mesh (and, with materials, a material).
-  void draw_instanced(const std::vector<const Item*>& items, bool with_materials);
+  void draw_instanced(const std::vector<const Item*>& items, bool with_materials,
+                      bool hand_over_early = false);
   void draw_run(const Item* const* run, size_t count, size_t first_instance, bool with_material);
   // With colored_vertices the mesh carries the colour (merged scenery).
   void bind_material(const Material& material, bool colored_vertices);
