@@ -6,6 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/ui/slider.h"
+#include "game/frontend/Bus_selection.h"
 #include "game/frontend/level_manager.h"
 #include "game/frontend/mode_selection.h"
 
@@ -19,12 +20,12 @@ constexpr int kMenuScene = 1;  // build index of the menu
 
 }  // namespace
 
-// A gameplay scene holds every level of its mode, and the player plays the one chosen last:
-// the others are neither read nor made.
+// A gameplay scene holds every level of its mode and every bus of the garage, and the player
+// plays the level chosen last with the bus chosen last: the others are neither read nor made.
 engine::SceneChoices loading_with_scene::choices() {
   const int* level = level_manager::current_level_of(mode_selection::selected_mode());
   if (!level) return {};
-  return {{"level", *level}};
+  return {{"level", *level}, {"bus", Bus_selection::counter}};
 }
 
 engine::Slider* loading_with_scene::slider() const {

@@ -24,8 +24,10 @@ glm::mat4 light_axes(glm::vec3 dir) {
 ShadowMap::ShadowMap(int size, float half_width) : size_(size), half_width_(half_width) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits hold the 240 m the light sees in steps of 4 mm, finer than the polygon offset's
+  // bias, at half the memory of a 24-bit map (which the software driver keeps in 4 bytes).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear compare: each lookup is already a 2x2 average of lit and shadowed.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -173,6 +173,19 @@ TEST_F(GlRendererTest, EdgeSmoothingSoftensSlantedEdgesOnly) {
   EXPECT_EQ(soft.pixel(2, 2), hard.pixel(2, 2)) << "the background";
 }
 
+// Nearer objects draw first, so the screen's depth buffer is what keeps a farther one behind.
+TEST_F(GlRendererTest, SmoothedPictureKeepsWhatLiesBehindHidden) {
+  renderer_->anti_aliasing = true;
+  camera({0, 0, -4}, {0, 0, 0, 1});
+  object("box", colored({0, 1, 0, 1}, kShaderUnlitColor));
+  object("box", colored({1, 0, 0, 1}, kShaderUnlitColor), {0, 0, 3})
+      .transform()
+      .set_local_scale({4, 4, 1});
+  const ScreenImage image = draw();
+  expect_near(centre(image), {0, 1, 0}, "the near box", 2);
+  expect_near(image.pixel(kWidth / 2, kHeight / 2 - 22), {1, 0, 0}, "the far box around it", 2);
+}
+
 TEST_F(GlRendererTest, FacesShowFromTheFrontOnly) {
   Camera& cam = camera({0, 3, 0});
   cam.transform().look_at({0, 0, 0}, {0, 0, 1});
